@@ -1,0 +1,14 @@
+// Entry point: the application, the program folder and the game window.
+#include <QApplication>
+
+#include "base/Files.h"
+#include "ui/MainWindow.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Vantrel");
+  SetProgramFolder(QApplication::applicationDirPath().toStdString());
+  TDisplayForm window;
+  window.show();
+  return QApplication::exec();
+}

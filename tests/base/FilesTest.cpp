@@ -1,0 +1,57 @@
+// Line files, sorted listings, safe replacement and safe IDs.
+#include "base/Files.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+TEST(Lines, AcceptsCrLfAndLfAndWritesCrLf) {
+  EXPECT_EQ(SplitLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(SplitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(SplitLines(""), std::vector<std::string>{});
+  EXPECT_EQ(JoinLines({"x", "y"}), "x\r\ny\r\n");
+}
+
+TEST(ListFolder, MatchesCaseInsensitivelyIncludesHiddenAndSortsByBytes) {
+  TTempFolder tmp;
+  for (const char* name : {"b.kep", "A.KEP", ".hidden.kep", "a.kep", "c.txt", "Z.Kep"}) tmp.Write(name, "x");
+  fs::create_directories(tmp.Path() / "dir.kep");
+  EXPECT_EQ(ListFolder(tmp.Path(), ".kep"),
+            (std::vector<std::string>{".hidden.kep", "A.KEP", "Z.Kep", "a.kep", "b.kep"}));
+  EXPECT_TRUE(ListFolder(tmp.Path() / "absent", ".kep").empty());
+}
+
+TEST(ListFolder, OrderDoesNotDependOnCreationOrder) {
+  TTempFolder first, second;
+  const std::vector<std::string> names = {"m.kep", "b.kep", "x.kep", "a.kep"};
+  for (const auto& n : names) first.Write(n, "x");
+  for (auto it = names.rbegin(); it != names.rend(); ++it) second.Write(*it, "x");
+  EXPECT_EQ(ListFolder(first.Path(), ".kep"), ListFolder(second.Path(), ".kep"));
+}
+
+TEST(ReplaceFile, WritesThroughATemporaryAndKeepsTheOldFileOnFailure) {
+  TTempFolder tmp;
+  const fs::path file = tmp.Path() / "sub" / "f.txt";
+  ASSERT_TRUE(ReplaceFile(file, "one"));
+  ASSERT_TRUE(ReplaceFileLines(file, {"two"}));
+  EXPECT_EQ(ReadFileBytes(file), "two\r\n");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+
+  // A folder standing where the temporary must go makes the write fail; the old file stays.
+  fs::create_directories(file.string() + ".tmp");
+  EXPECT_FALSE(ReplaceFile(file, "three"));
+  EXPECT_EQ(ReadFileBytes(file), "two\r\n");
+}
+
+TEST(SafeFileID, RefusesWhatCouldLeaveTheFolder) {
+  const struct {
+    std::string id;
+    bool safe;
+  } cases[] = {{"9mm", true},           {"Human", true},        {"", false},
+               {std::string(124, 'a'), true}, {std::string(125, 'a'), false}, {"a/b", false},
+               {"a\\b", false},         {"..", false},          {"x..y", false},
+               {"tab\there", false},    {std::string("n\0l", 3), false}};
+  for (const auto& c : cases) EXPECT_EQ(IsSafeFileID(c.id), c.safe) << "ID \"" << c.id << "\"";
+}
