@@ -1,0 +1,4 @@
+// The active effects' turn.
+#include "world/Modifiers.h"
+
+void TModifiers::DoTurn() {}

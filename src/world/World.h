@@ -1,0 +1,114 @@
+// The root of a running game: setup, content, sector maps, people, factions, the per-turn cache and counters.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Log.h"
+#include "content/Database.h"
+#include "content/Messages.h"
+#include "content/Types.h"
+#include "world/Cells.h"
+#include "world/GameSetup.h"
+#include "world/Map.h"
+#include "world/RoadNet.h"
+
+class TFactionManager;
+
+// The per-turn object lists the NPC finders read; rebuilt at the start of every world turn. They hold cells
+// and own nothing; objects removed during the turn may still stand in them until the next refresh.
+struct TWorldCache {
+  TActivatorList HospitalBed;   // beds in hospital zones
+  TActivatorList FactoryBench;  // work benches
+  TActivatorList ShopList;      // shops
+  TZoneList ZonesParks;         // park zones of the sector maps
+  TActivatorList ContainerOut;  // factory and depot containers holding more than 10
+  TActivatorList ContainerIn;   // shop, hospital and restaurant containers with a free slot
+};
+
+class TWorld {
+ public:
+  // Copies the setup, binds the log and gauge (nil gives silent ones) and loads the content database from
+  // the program folder. A load failure is recorded (DatabaseLoaded, LoadError) for the caller to show.
+  TWorld(const TGameSetup& Setup, TLogOutput* Debug, TGauge* progress, TMessageCallback message = {});
+  // The same with a database already built, for tests and tools.
+  TWorld(const TGameSetup& Setup, std::unique_ptr<TDatabase> database, TLogOutput* Debug, TGauge* progress);
+  // ShutDown, then FreeWorld; whatever a world that was never generated holds is freed without log lines.
+  ~TWorld();
+  TWorld(const TWorld&) = delete;
+  TWorld& operator=(const TWorld&) = delete;
+
+  TGameSetup Settings;
+  std::unique_ptr<TDatabase> DB;
+  TWorldCache DataCache;
+  pMap LastMap = nullptr;     // the viewed map at the previous world turn
+  pMap CurrentMap = nullptr;  // the viewed map: the player's map, the one the display shows
+  bool Error = false;
+  pWorld MyAddr = nullptr;
+  std::vector<std::vector<std::unique_ptr<TMap>>> MapList;  // [x][y]
+  TEffectList EffectList;
+  TCreatureList People;  // every creature, the player and the dead included, in creation order
+  std::unique_ptr<TFactionManager> Factions;
+  std::unique_ptr<TzRoadBase> net;
+  TPos MilitaryPos;
+  bool Initialized = false;
+  int32_t Turn = 0;
+  int32_t CurrentUID = 0;
+  bool ShutDown = false;
+  bool ForceRedraw = false;
+  int32_t AStarCount = 0;
+  int32_t BrainCount = 0;
+  int32_t FurniCount = 0;
+  uint32_t TimeCount = 0;  // milliseconds of the last world turn
+  int32_t FightCount = 0;
+  TLogOutput* DebugOut = nullptr;  // never nil
+  TGauge* DebugProg = nullptr;     // never nil
+  int32_t BCount = 0;
+  int32_t StarveCount = 0;
+  int32_t VeryLargeBuildingCount = 0;
+
+  // Allocates DB and fills it from the program folder, logging each step.
+  void LoadDatabase();
+  [[nodiscard]] bool DatabaseLoaded() const { return fDatabaseLoaded; }
+  // The message naming the file (and line) that stopped the load; empty after a good load.
+  const std::string& LoadError() const { return fLoadError; }
+
+  // Frees everything the world owns, with progress lines; nothing unless Initialized.
+  void FreeWorld();
+  // Frees one sector map with everything on it.
+  void FreeMap(std::unique_ptr<TMap>& dmap);
+
+  // "turn: st" in grey, only while debug output is on.
+  void DebugMsg(std::string_view st) const;
+
+  // One world turn. The argument is not used; callers pass the viewed map.
+  void ProtoLife(pMap dmap);
+  // Moves NPCs that walk through other people's zones of a newly viewed street map out to the entrance.
+  void PlaceCitizenIS();
+  // Rebuilds the creature lists of all maps, runs object lifetimes down and gives the new cache lists;
+  // nothing when the refresh failed (the turn then keeps the previous lists).
+  [[nodiscard]] std::optional<TWorldCache> RefreshCache();
+
+  // Removes and frees a world object (see RemoveActivator).
+  [[nodiscard]] bool KillActivator(const pActivator& Activator);
+  // Every object: sector by sector (x outer, y inner), each sector's own objects, then its buildings'
+  // upper floors from the lowest up.
+  [[nodiscard]] TActivatorList GetGlobalActivatorListFast() const;
+
+  // The sector map at (x, y), or nil outside the grid.
+  [[nodiscard]] pMap SectorMap(int x, int y) const;
+
+ private:
+  void BeginCreate(const TGameSetup& Setup, TLogOutput* Debug, TGauge* progress);
+  void EndCreate();
+
+  TNullLog fNullLog;
+  TNullGauge fNullGauge;
+  TMessageCallback fMessage;
+  bool fDatabaseLoaded = false;
+  std::string fLoadError;
+};

@@ -1,0 +1,380 @@
+// The world turn: counters, object lifetimes, tile effects, the per-turn cache and re-placing NPCs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/Random.h"
+#include "support/WorldBuilder.h"
+#include "world/World.h"
+
+namespace {
+
+// A plain object standing for doors, tables and the like.
+class TThing : public TActivator {
+ public:
+  bool Use(const pCreature&) override { return false; }
+};
+
+bool Lists(const TActivatorList& list, const pActivator& cell) {
+  return std::find(list.begin(), list.end(), cell) != list.end();
+}
+
+TEST(TurnTest, TurnCountsAndCountersReset) {
+  TWorldBuilder b;
+  TWorld& w = b.World();
+  for (int turn = 1; turn <= 3; ++turn) {
+    w.AStarCount = 5;
+    w.BrainCount = 6;
+    w.FightCount = 7;
+    w.StarveCount = 8;
+    w.FurniCount = 9;
+    w.ForceRedraw = true;
+    w.ProtoLife(w.CurrentMap);
+    EXPECT_EQ(w.Turn, turn);
+    EXPECT_EQ(w.AStarCount, 0);
+    EXPECT_EQ(w.BrainCount, 0);
+    EXPECT_EQ(w.FightCount, 0);
+    EXPECT_EQ(w.StarveCount, 8) << "never reset";
+    EXPECT_EQ(w.FurniCount, 9) << "never reset";
+    EXPECT_FALSE(w.ForceRedraw);
+    EXPECT_EQ(w.LastMap, w.CurrentMap);
+  }
+}
+
+struct TTtlCase {
+  const char* name;
+  int32_t ttl;
+  TGameMode mode;
+  int turns;
+  bool gone;
+  int32_t ttlLeft;  // when not gone
+};
+
+void PrintTo(const TTtlCase& c, std::ostream* os) { *os << c.name; }
+
+class TtlTest : public ::testing::TestWithParam<TTtlCase> {};
+
+TEST_P(TtlTest, ObjectLifetime) {
+  const TTtlCase& c = GetParam();
+  TGameSetup setup = TestSetup(1, 1, 5, 5);
+  setup.GameMode = c.mode;
+  TWorldBuilder b(setup);
+  pMap map = b.Map(0, 0);
+  const pActivator object = b.PlaceObject(map, {2, 2}, std::make_unique<TThing>());
+  Deref(object)->TTL = c.ttl;
+  for (int i = 0; i < c.turns; ++i) b.World().ProtoLife(map);
+
+  EXPECT_EQ(object->Empty(), c.gone) << c.name;
+  if (c.gone) {
+    EXPECT_TRUE(map->Activators.empty());
+    EXPECT_EQ(map->Nodes[2][2].Activator, nullptr);
+  } else {
+    EXPECT_EQ(Deref(object)->TTL, c.ttlLeft) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TtlTest,
+    ::testing::Values(TTtlCase{"one turn", 1, gmStandard, 1, true, 0},
+                      TTtlCase{"300 before its end", 300, gmStandard, 299, false, 1},
+                      TTtlCase{"300 at its end", 300, gmStandard, 300, true, 0},
+                      TTtlCase{"zombie mode keeps 300", 300, gmZombie, 300, false, 300},
+                      TTtlCase{"zero goes even in zombie mode", 0, gmZombie, 1, true, 0},
+                      TTtlCase{"negative never runs out", -1, gmStandard, 5, false, -1}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+      return name;
+    });
+
+TEST(TurnTest, TileEffectsRunDownOnTheViewedMapOnly) {
+  TWorldBuilder b(TestSetup(2, 1, 5, 5));
+  TWorld& w = b.World();
+  for (pMap map : {b.Map(0, 0), b.Map(1, 0)}) {
+    TNode& ending = map->Nodes[1][1];
+    ending.Effect = 3;
+    ending.EffectID = "Fire";
+    ending.EffectDuration = 1;
+    TNode& lasting = map->Nodes[2][2];
+    lasting.Effect = 4;
+    lasting.EffectID = "Gas";
+    lasting.EffectDuration = 3;
+  }
+  b.View(b.Map(0, 0));
+  w.ProtoLife(w.CurrentMap);
+
+  const TNode& ended = b.Map(0, 0)->Nodes[1][1];
+  EXPECT_EQ(ended.Effect, -1);
+  EXPECT_EQ(ended.EffectID, kNone);
+  EXPECT_EQ(b.Map(0, 0)->Nodes[2][2].EffectDuration, 2);
+  EXPECT_EQ(b.Map(0, 0)->Nodes[2][2].Effect, 4);
+
+  const TNode& elsewhere = b.Map(1, 0)->Nodes[1][1];
+  EXPECT_EQ(elsewhere.Effect, 3);
+  EXPECT_EQ(elsewhere.EffectID, "Fire");
+  EXPECT_EQ(elsewhere.EffectDuration, 1);
+}
+
+TEST(TurnTest, MarkWithoutTimedEffectStays) {
+  TWorldBuilder b;
+  b.Map(0, 0)->Nodes[3][3].Effect = 0;  // blood
+  b.World().ProtoLife(b.World().CurrentMap);
+  EXPECT_EQ(b.Map(0, 0)->Nodes[3][3].Effect, 0);
+}
+
+class CacheTest : public ::testing::Test {
+ protected:
+  TWorldBuilder b{TestSetup(1, 1, 20, 20)};
+  pMap map = b.Map(0, 0);
+
+  pActivator Container(TZoneType kind, int quantity, bool fill = false, bool loot = false) {
+    const pZone zone = b.AddZone(map, {0, 0}, {0, 0}, kind);
+    const pActivator cell = b.PlaceContainer(map, {next++, 1}, zone);
+    auto* container = static_cast<TContainer*>(Deref(cell));
+    container->IsLoot = loot;
+    TInventory& stock = *container->ItemList;
+    stock.List[0] = TInventorySlot{itMoney, nullptr, amNone, static_cast<int16_t>(quantity), 0, 0, true};
+    if (fill)
+      for (TInventorySlot& slot : stock.List) slot.Category = itAlloy;
+    return cell;
+  }
+
+  TWorldCache Refresh() {
+    std::optional<TWorldCache> cache = b.World().RefreshCache();
+    if (!cache) ADD_FAILURE() << "the refresh failed";
+    return cache.value_or(TWorldCache{});
+  }
+
+  int16_t next = 0;
+};
+
+TEST_F(CacheTest, ContainerLists) {
+  const pActivator restaurant = Container(ztRestaurant, 1);
+  const pActivator fullRestaurant = Container(ztRestaurant, 1, true);
+  const pActivator lootInShop = Container(ztFoodShop, 1, false, true);
+  const pActivator housing = Container(ztHousing, 1);
+  const pActivator depot10 = Container(ztDepot, 10);
+  const pActivator depot11 = Container(ztDepot, 11);
+  const pActivator factoryLoot = Container(ztFactory, 50, false, true);
+  const pActivator noZone = b.PlaceContainer(map, {next++, 1});
+
+  const TWorldCache cache = Refresh();
+  EXPECT_EQ(cache.ContainerIn, TActivatorList{restaurant});
+  EXPECT_EQ(cache.ContainerOut, TActivatorList{depot11});
+  for (const pActivator& absent : {fullRestaurant, lootInShop, housing, depot10, factoryLoot, noZone}) {
+    EXPECT_FALSE(Lists(cache.ContainerIn, absent));
+    EXPECT_FALSE(Lists(cache.ContainerOut, absent));
+  }
+}
+
+TEST_F(CacheTest, ShopsBenchesBedsAndParks) {
+  const pZone hospital = b.AddZone(map, {0, 5}, {4, 9}, ztHospital);
+  const pZone housing = b.AddZone(map, {5, 5}, {9, 9}, ztHousing);
+  const pZone park = b.AddZone(map, {10, 5}, {14, 9}, ztPark);
+  const pActivator shopA = b.PlaceObject(map, {1, 1}, std::make_unique<TShop>(nullptr, shNone));
+  const pActivator shopB = b.PlaceObject(map, {2, 1}, std::make_unique<TShop>(nullptr, shNone));
+  auto bench = std::make_unique<TWorkItem>(nullptr);
+  bench->SubType = wiWorkBench;
+  const pActivator benchCell = b.PlaceObject(map, {3, 1}, std::move(bench));
+  const pActivator computer = b.PlaceObject(map, {4, 1}, std::make_unique<TWorkItem>(nullptr));
+  const pActivator hospitalBed = b.PlaceObject(map, {1, 6}, std::make_unique<TBed>(), hospital);
+  const pActivator homeBed = b.PlaceObject(map, {6, 6}, std::make_unique<TBed>(), housing);
+  auto fakeShop = std::make_unique<TThing>();
+  fakeShop->kind = atShop;  // a template's kind on an object of another class
+  const pActivator notAShop = b.PlaceObject(map, {5, 1}, std::move(fakeShop));
+
+  const TWorldCache cache = Refresh();
+  EXPECT_EQ(cache.ShopList, (TActivatorList{shopB, shopA})) << "the reverse of the global order";
+  EXPECT_EQ(cache.FactoryBench, TActivatorList{benchCell});
+  EXPECT_EQ(cache.HospitalBed, TActivatorList{hospitalBed});
+  EXPECT_EQ(cache.ZonesParks, TZoneList{park});
+  EXPECT_FALSE(Lists(cache.FactoryBench, computer));
+  EXPECT_FALSE(Lists(cache.HospitalBed, homeBed));
+  EXPECT_FALSE(Lists(cache.ShopList, notAShop));
+}
+
+TEST_F(CacheTest, UpperFloorsAreScannedForObjectsButNotForParks) {
+  const PBuildingAncestor building = b.AddBuilding(map, 2, 6, 6);
+  pMap floor = Deref(building)->LevelMap(1);
+  const pActivator shop = b.PlaceObject(floor, {1, 1}, std::make_unique<TShop>(nullptr, shNone));
+  b.AddZone(floor, {0, 0}, {5, 5}, ztPark);
+  const pActivator ground = b.PlaceObject(map, {1, 1}, std::make_unique<TShop>(nullptr, shNone));
+
+  const TWorldCache cache = Refresh();
+  EXPECT_EQ(cache.ShopList, (TActivatorList{shop, ground}));
+  EXPECT_TRUE(cache.ZonesParks.empty());
+}
+
+TEST_F(CacheTest, CreatureListsHoldTheDeadAndTheUpperFloors) {
+  const PBuildingAncestor building = b.AddBuilding(map, 1, 6, 6);
+  pMap floor = Deref(building)->LevelMap(0);
+  const pCreature living = b.PlaceCitizen(map, {1, 1});
+  const pCreature dead = b.PlaceCitizen(map, {2, 1});
+  const pCreature upstairs = b.PlaceCitizen(floor, {1, 1});
+  TWorldBuilder::MakeDead(dead);
+  map->NPCList.push_back(living);  // left over from an earlier turn
+
+  static_cast<void>(Refresh());
+  EXPECT_EQ(map->NPCList, (TCreatureList{living, dead}));
+  EXPECT_EQ(floor->NPCList, TCreatureList{upstairs});
+}
+
+TEST_F(CacheTest, CreatureWithoutMapIsLeftOutAlone) {
+  const pCreature first = b.PlaceCitizen(map, {1, 1});
+  const pCreature lost = b.PlaceCitizen(map, {2, 1});
+  const pCreature last = b.PlaceCitizen(map, {3, 1});
+  Deref(lost)->CurrentMap = nullptr;
+  b.Log.Clear();
+
+  static_cast<void>(Refresh());
+  EXPECT_EQ(map->NPCList, (TCreatureList{first, last}));
+  EXPECT_EQ(b.Log.Texts(), std::vector<std::string>{"0: Data Cache Error : 1"});
+}
+
+TEST_F(CacheTest, StaleObjectFailsTheRefreshAndTheTurnKeepsTheOldLists) {
+  const pActivator shop = b.PlaceObject(map, {1, 1}, std::make_unique<TShop>(nullptr, shNone));
+  b.World().ProtoLife(map);
+  ASSERT_EQ(b.World().DataCache.ShopList, TActivatorList{shop});
+
+  // An object freed behind the registry's back.
+  b.PlaceObject(map, {2, 1}, std::make_unique<TThing>())->Free();
+  b.Log.Clear();
+  b.World().ProtoLife(map);
+  EXPECT_EQ(b.World().DataCache.ShopList, TActivatorList{shop});
+  EXPECT_EQ(b.Log.Texts(), std::vector<std::string>{"2: Error while refreshing data cache"});
+}
+
+TEST_F(CacheTest, FloorMissingBehindItsBuildingIsReported) {
+  TBuildingDef def;
+  def.Name = "Tower";
+  const PBuildingAncestor building = b.AddBuilding(map, 2, 6, 6, &def);
+  Deref(building)->LevelMaps.pop_back();
+  b.Log.Clear();
+  static_cast<void>(Refresh());
+  EXPECT_EQ(b.Log.Texts(), std::vector<std::string>{"0: Tower"});
+}
+
+// A street map with a house: walls are indoor tiles, the entrance is a door in the north wall at (5, 3).
+class PlaceCitizenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    b.Paint(street, {
+                        "..........",
+                        "..........",
+                        "..........",
+                        "...#####..",
+                        "...#,,,#..",
+                        "...#,,,#..",
+                        "...#####..",
+                        "..........",
+                    });
+    house = b.AddZone(street, {3, 3}, {7, 6}, ztHousing);
+    house->Entrance = b.PlaceObject(street, {5, 3}, std::make_unique<TThing>(), house);
+    owner = b.PlaceCitizen(street, {8, 8});
+    house->Owners.push_back(owner);
+  }
+
+  pCreature Walker(TAIOrder order, TPos pos = {5, 5}) {
+    const pCreature cell = b.PlaceCitizen(street, pos);
+    TAIJob job = TOrderManager::NewEmptyJob();
+    job.Order = order;
+    Deref(cell)->Orders.AddJob(job);
+    return cell;
+  }
+
+  // Fills the creature lists, then arrives on the street.
+  void Arrive() {
+    static_cast<void>(b.World().RefreshCache());
+    b.World().PlaceCitizenIS();
+  }
+
+  TWorldBuilder b{TestSetup(1, 1, 10, 10)};
+  pMap street = b.Map(0, 0);
+  pZone house = nullptr;
+  pCreature owner;
+};
+
+TEST_F(PlaceCitizenTest, PatrollingStrangerIsMovedOutsideTheEntrance) {
+  const pCreature patrol = Walker(aoPatrol);
+  Deref(patrol)->Position.Cost = 7;
+  TRandomTrace trace;
+  Arrive();
+
+  // The outdoor tiles of the 3 x 3 square round (5, 3), x outer and y inner: only row 2 is outdoors.
+  const std::vector<TPos> candidates = {{4, 2}, {5, 2}, {6, 2}};
+  ASSERT_EQ(trace.Draws().size(), 1u);
+  EXPECT_EQ(trace.Draws()[0].n, 3);
+  const TPos expected = candidates[static_cast<size_t>(trace.Draws()[0].result)];
+  const TCitizen& c = *Deref(patrol);
+  EXPECT_EQ(c.Position.X, expected.X);
+  EXPECT_EQ(c.Position.Y, expected.Y);
+  EXPECT_EQ(c.Position.Cost, 7) << "only X and Y change";
+  EXPECT_EQ(c.LastPosition, (TPos{5, 5, 0}));
+}
+
+TEST_F(PlaceCitizenTest, WhoStaysWhereHeIs) {
+  struct TCase {
+    const char* who;
+    pCreature cell;
+  };
+  const pCreature idler = Walker(aoIdling);
+  const pCreature noJob = b.PlaceCitizen(street, {5, 4});
+  const pCreature homeWalker = Walker(aoWalking, {4, 4});
+  house->Owners.push_back(homeWalker);
+  const pCreature deadWalker = Walker(aoFlee, {6, 4});
+  TWorldBuilder::MakeDead(deadWalker);
+  const pCreature outside = Walker(aoMoveTo, {1, 1});
+  const TCase cases[] = {{"idling", idler}, {"no job", noJob}, {"own zone", homeWalker},
+                         {"dead", deadWalker}, {"in no zone", outside}};
+  std::vector<TPos> before;
+  for (const TCase& c : cases) before.push_back(Deref(c.cell)->Position);
+
+  TRandomTrace trace;
+  Arrive();
+  EXPECT_TRUE(trace.Draws().empty());
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(Deref(cases[i].cell)->Position, before[i]) << cases[i].who;
+}
+
+TEST_F(PlaceCitizenTest, NoOutdoorTileNoDraw) {
+  b.Paint(street, {"", "", "....###"});
+  const pCreature walker = Walker(aoWalking);
+  TRandomTrace trace;
+  Arrive();
+  EXPECT_TRUE(trace.Draws().empty());
+  EXPECT_EQ(Deref(walker)->Position, (TPos{5, 5, 0}));
+}
+
+TEST_F(PlaceCitizenTest, EntranceGoneOrUpperFloorMovesNobody) {
+  const pCreature walker = Walker(aoWalking);
+  ASSERT_TRUE(b.World().KillActivator(house->Entrance));
+  TRandomTrace trace;
+  Arrive();
+  EXPECT_EQ(Deref(walker)->Position, (TPos{5, 5, 0}));
+
+  house->Entrance = b.PlaceObject(street, {5, 3}, std::make_unique<TThing>(), house);
+  street->BuildingOwner = b.AddBuilding(street, 0, 1, 1);
+  Arrive();
+  EXPECT_EQ(Deref(walker)->Position, (TPos{5, 5, 0}));
+  EXPECT_TRUE(trace.Draws().empty());
+  street->BuildingOwner.reset();
+}
+
+TEST_F(PlaceCitizenTest, TurnPlacesOnArrivalOnly) {
+  const pCreature patrol = Walker(aoPatrol);
+  b.View(nullptr);
+  b.World().ProtoLife(nullptr);  // the lists fill while the player is elsewhere
+  b.View(street);
+  TRandomTrace trace;
+  b.World().ProtoLife(street);
+  EXPECT_EQ(Deref(patrol)->Position.Y, 2);
+  ASSERT_EQ(trace.Draws().size(), 1u);
+
+  Deref(patrol)->Position = {5, 5, 0};
+  b.World().ProtoLife(street);
+  EXPECT_EQ(Deref(patrol)->Position, (TPos{5, 5, 0})) << "the viewed map did not change";
+}
+
+}  // namespace
