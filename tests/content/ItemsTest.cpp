@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/RecordImage.h"
+#include "support/RecordCodecChecks.h"
 
 namespace {
 
@@ -38,24 +38,6 @@ TImageShape EffectShape() {
   shape.Gap(403, 1).Gap(415, 1).Gap(429, 3).Gap(438, 2).Gap(1873, 3).Gap(1891, 1);
   shape.Text(0, 255).Text(256, 128).Text(454, 128, 10).Text(1744, 128);
   return shape;
-}
-
-template <typename R>
-void ExpectFullCoverage(const TImageShape& shape) {
-  ASSERT_EQ(LayoutOf<R>().Size(), shape.Size);
-  auto [input, expected] = FullCoverageImages(shape);
-  R record;
-  ASSERT_TRUE(DecodeRecord(input, record));
-  EXPECT_EQ(FirstDifference(expected, EncodeRecord(record)), "");
-}
-
-// Decodes the soiled image, lets `check` look at the fields, and expects the clean image written back.
-template <typename R, typename Check>
-void ExpectRoundTrip(const TRecordImage& clean, const TImageShape& shape, Check check) {
-  R record;
-  ASSERT_TRUE(DecodeRecord(Soiled(clean.Bytes, shape), record));
-  check(record);
-  EXPECT_EQ(FirstDifference(clean.Bytes, EncodeRecord(record)), "");
 }
 
 TEST(ItemsTest, EveryKindKeepsEachMeaningfulByteAndZeroesItsGaps) {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Items.h"
-#include "support/RecordImage.h"
+#include "support/RecordCodecChecks.h"
 
 namespace {
 
@@ -56,23 +56,6 @@ TImageShape BodyPartShape() {
   shape.Gap(1, 3).Gap(8, 4).Gap(277, 1).Gap(294, 2);  // the reference slot at 8 is always written as zeros
   shape.Text(18, 128).Text(147, 128);
   return shape;
-}
-
-template <typename R>
-void ExpectFullCoverage(const TImageShape& shape) {
-  ASSERT_EQ(LayoutOf<R>().Size(), shape.Size);
-  auto [input, expected] = FullCoverageImages(shape);
-  R record;
-  ASSERT_TRUE(DecodeRecord(input, record));
-  EXPECT_EQ(FirstDifference(expected, EncodeRecord(record)), "");
-}
-
-template <typename R, typename Check>
-void ExpectRoundTrip(const TRecordImage& clean, const TImageShape& shape, Check check) {
-  R record;
-  ASSERT_TRUE(DecodeRecord(Soiled(clean.Bytes, shape), record));
-  check(record);
-  EXPECT_EQ(FirstDifference(clean.Bytes, EncodeRecord(record)), "");
 }
 
 TEST(WorldRecordsTest, EveryKindKeepsEachMeaningfulByteAndZeroesItsGaps) {
