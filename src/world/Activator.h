@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "base/Text.h"
 #include "content/Types.h"
@@ -10,6 +12,7 @@
 #include "world/ObjectClass.h"
 
 struct TDatabase;
+struct TFurniture;
 struct TLocalFaction;
 
 class TActivator : public TzObjectClass {
@@ -21,6 +24,21 @@ class TActivator : public TzObjectClass {
   // The creature acts on the object: True when the use took place, False when it was refused and nothing
   // changed.
   virtual bool Use(const pCreature& creature) = 0;
+
+  // Moves the object to another tile of its map, relinking both tiles. False, with nothing changed, when the
+  // object has no map or cell, or the target is off the map or holds another object.
+  [[nodiscard]] bool MoveTo(TPos newpos);
+  // Copies a furniture template; one draw picks the sprite among the template's sprite IDs (sprite 0 when it
+  // has none). Kind-specific sub-categories are left to the generator.
+  void LoadData(const TFurniture& furdata);
+
+  [[nodiscard]] bool IsOwner(const pCreature& citizen) const;
+  // Lists the citizen as an owner, closes free access and gives the citizen this object; nothing when it is
+  // already an owner or the cell is empty.
+  void AddOwner(const pCreature& citizen);
+  // Takes the first occurrence out of Owner; free access opens again once nobody owns it. The citizen's own
+  // list is not touched.
+  [[nodiscard]] bool RemoveOwner(const pCreature& citizen);
 
   bool fBlock = false;
   bool fBlockView = false;
@@ -44,17 +62,27 @@ class TActivator : public TzObjectClass {
   int16_t Cover = 0;
 };
 
-// A lockable object; never made on its own.
+// What a lock alarm sets off for the picker; the crime rules install it. Nothing happens while it is empty.
+using TAlarmHandler = std::function<void(const pCreature& picker, const pActivator& object)>;
+
+// A lockable object; never made on its own. The lock rules live with the doors.
 class TLockable : public TActivator {
  public:
   // Draws the lock strength, then the security.
   explicit TLockable(TDatabase* mydb);
+
+  // The lock's difficulty for that picker, from "Impossible" to "Trivial"; "Unlocked" when it is not locked.
+  [[nodiscard]] std::string GetRelativeDifficulty(const pCreature& creature) const;
+  // One picking attempt, with its training, alarm and witness. True when the lock is unlocked afterwards.
+  [[nodiscard]] bool Unlock(const pCreature& Creature);
 
   TDatabase* DB = nullptr;
   bool fOpen = false;
   bool fLocked = false;
   uint8_t LockStrength = 0;
   uint8_t Security = 0;
+
+  static TAlarmHandler AlarmHandler;
 };
 
 class TContainer : public TLockable {
@@ -112,6 +140,47 @@ class TBed : public TActivator {
 
   // Sleeping and treatment come with the bed rules; refused until then.
   bool Use(const pCreature& creature) override;
+};
+
+class TFoodDistro : public TActivator {
+ public:
+  TFoodDistro();
+
+  // Eating comes with the food rules; refused until then.
+  bool Use(const pCreature& creature) override;
+};
+
+// Furniture that only stands there.
+class TClutter : public TActivator {
+ public:
+  TClutter(const std::string& NewName, int32_t SID);
+
+  // Always refused.
+  bool Use(const pCreature& creature) override;
+};
+
+class TStair : public TActivator {
+ public:
+  TStair(pMap mDest, TPos pDest);
+
+  // Puts the creature on the destination tile and map; distance and occupancy are the callers' to check.
+  bool Use(const pCreature& creature) override;
+
+  pMap fMapDest = nullptr;
+  TPos fPosDest;
+};
+
+// Items lying on a tile.
+class TItemDrop : public TActivator {
+ public:
+  // Lies 300 turns.
+  explicit TItemDrop(const TInventorySlot& itemtype);
+
+  // Money goes to the creature's purse, anything else into its inventory; once picked up it refuses.
+  bool Use(const pCreature& creature) override;
+
+  TInventorySlot ItemRef;
+  bool destroyme = false;  // picked up
 };
 
 // Removes a world object from the world: its tile's link, its map's list and its zone's list, keeping the

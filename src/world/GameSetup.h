@@ -1,8 +1,10 @@
-// The settings of one game, from which the whole city is generated again on loading.
+// The settings of one game, from which the whole city is generated again on loading, and the shared skin name.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "content/Types.h"
 
@@ -22,3 +24,18 @@ struct TGameSetup {
 
   bool operator==(const TGameSetup&) const = default;
 };
+
+// The skin folder below gfx/ that sprite paths are built from; set by the preferences, the new-game dialog and
+// a loaded world file.
+extern std::string CurrentSkin;
+
+inline constexpr std::string_view kWorldDefHeader = "[KEP-WorldDef]";
+
+// Limits a saved setup must keep to be generated again.
+inline constexpr int kMinCitySectors = 5;
+inline constexpr int kMaxCitySectors = 20;
+inline constexpr int kSectorTiles = 63;
+inline constexpr int kMaxGangCount = 10;
+
+// saves/world.sav below the program folder.
+std::filesystem::path WorldSaveFile();

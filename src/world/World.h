@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,11 @@
 #include "world/RoadNet.h"
 
 class TFactionManager;
+
+// Typed copies of untyped lists, same length and order. Object entries are cell addresses (pActivator::get());
+// an entry whose object is gone becomes nil.
+[[nodiscard]] TActivatorList PtrListToActivatorList(const TPtrList& list);
+[[nodiscard]] TZoneList PtrListToZoneList(const TPtrList& list);
 
 // The per-turn object lists the NPC finders read; rebuilt at the start of every world turn. They hold cells
 // and own nothing; objects removed during the turn may still stand in them until the next refresh.
@@ -101,6 +107,44 @@ class TWorld {
 
   // The sector map at (x, y), or nil outside the grid.
   [[nodiscard]] pMap SectorMap(int x, int y) const;
+
+  // Writes Settings and Turn to saves/world.sav's 13 lines through a temporary file; False when the write
+  // failed or the skin holds a line break.
+  [[nodiscard]] bool SaveToFile(const std::filesystem::path& path) const;
+  // Reads a saved setup into `setup` and sets CurrentSkin; touches no world. A missing file is no error and
+  // leaves both unchanged. False, with `error` naming the file and line, for a line that does not convert or
+  // lies outside what can be generated; `setup` and CurrentSkin are then unchanged.
+  [[nodiscard]] static bool LoadFromFile(const std::filesystem::path& path, TGameSetup& setup, std::string& error);
+
+  // Free tiles: BlockPath not set and no object; creatures are not looked at. "No position" is (-1, -1).
+  // Every free tile of the map, x outer, y inner: one draw when there is one.
+  [[nodiscard]] TPos GetRandomPos(pMap dmap);
+  // The same over the tiles strictly inside the zone, on its map.
+  [[nodiscard]] TPos GetRandomPos(pZone dzone);
+  // Up to 500 tries at a free outdoor tile off the border (cost: weight, +2 with a timed effect), then
+  // GetRandomPos of the map.
+  [[nodiscard]] TPos GetRandomPosRND(pMap dmap);
+  // Sets the tile's mark sprite; the timed effect is not touched, so the mark never runs out.
+  void AddEffect(int32_t id, TPos pos, pMap Map);
+  // Tiles where furniture may stand: the zone less its last column and row, non-blocking terrain (indoor when
+  // asked), no door orthogonally next to it and no blocking object around it. Cost: the terrain's weight.
+  [[nodiscard]] TPath ZoneToPathDeco(pMap dmap, pZone Zone, bool Indoor) const;
+  // Walkable tiles of the whole zone, edges included (indoor when asked); empty for a nil map or zone.
+  [[nodiscard]] TPath ZoneToPathWalkable(pMap dmap, pZone Zone, bool Indoor) const;
+  // The sector maps outside the special ring at exactly that grid distance, each preceded by its buildings'
+  // upper floors.
+  [[nodiscard]] TMapPath GetMapsAccordingToDistance(pMap center, int range) const;
+  // Frees a creature of People; the last entry takes its place. False when it is not there.
+  [[nodiscard]] bool KillNPC(const pCreature& npc);
+  // A new citizen in People: its own draws, then a first and a last name.
+  pCreature BuildNPC(pWorld World, int gfx, TPos pos, pMap dmap);
+  // The living creatures of the NPC's map list (as of the last refresh) that it sees, itself left out.
+  [[nodiscard]] TCreatureList GetVisibleNPCList(const pCreature& npc) const;
+  // A new world object of that kind on a free tile of the map, or nil (occupied tile, a kind that builds
+  // nothing, a tile off the map). Every call counts in FurniCount.
+  pActivator BuildActivator(TActivatorType kind, TPos pos, pMap dmap);
+  // Every object in the order of GetGlobalActivatorListFast, read from the tiles' links.
+  [[nodiscard]] TActivatorList GetGlobalActivatorListComplete() const;
 
  private:
   void BeginCreate(const TGameSetup& Setup, TLogOutput* Debug, TGauge* progress);

@@ -1,0 +1,312 @@
+// World queries and the object registry: free tiles, zone tiles, maps by distance, creatures, objects, sight lists.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "base/Random.h"
+#include "content/DisplayTexts.h"
+#include "content/WorldRecords.h"
+#include "world/Activator.h"
+#include "world/Building.h"
+#include "world/Creature.h"
+#include "world/Doors.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr TPos kNoPos{-1, -1, 0};
+constexpr int kRandomPosTries = 500;
+
+TPos At(int x, int y, int cost = 0) {
+  return TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(cost)};
+}
+
+// A stale link reads as no object.
+const TActivator* ObjectOn(const TNode& node) { return Deref(node.Activator); }
+
+bool IsFree(const TNode& node) { return !node.BlockPath && !ObjectOn(node); }
+
+bool HoldsBlockingObject(const TNode& node) {
+  const TActivator* object = ObjectOn(node);
+  return object && object->fBlock;
+}
+
+int WeightOf(const TNode& node) { return node.Data ? node.Data->Weight : 0; }
+
+// The terrain's weight, +2 while a timed effect lies on the tile.
+int WalkCost(const TNode& node) { return WeightOf(node) + (node.EffectID == kNone ? 0 : 2); }
+
+bool IsIndoor(const TNode& node) { return node.Data && node.Data->Indoor; }
+
+TPos PickFrom(const TPath& candidates) {
+  if (candidates.empty()) return kNoPos;
+  const int32_t pick = Random(static_cast<int32_t>(candidates.size()));
+  return candidates[static_cast<size_t>(pick)];
+}
+
+// Free tiles of the rectangle, x outer, y inner, cost 0; tiles off the map are left out.
+TPath FreeTiles(const TMap& map, int x0, int x1, int y0, int y1) {
+  TPath tiles;
+  for (int x = x0; x <= x1; ++x)
+    for (int y = y0; y <= y1; ++y)
+      if (const TNode* node = map.NodeAt(x, y); node && IsFree(*node)) tiles.push_back(At(x, y));
+  return tiles;
+}
+
+// Every upper floor of the building, lowest first, then nothing else.
+template <class Visit>
+void ForEachUpperFloor(const TMap& sector, Visit visit) {
+  for (const PBuildingAncestor& cell : sector.Buildings) {
+    const TBuildingAncestor* building = Deref(cell);
+    if (!building) continue;
+    for (int k = 0; k < building->Levels; ++k)
+      if (TMap* floor = building->LevelMap(k)) visit(*floor);
+  }
+}
+
+}  // namespace
+
+TPos TWorld::GetRandomPos(pMap dmap) {
+  if (!dmap) return kNoPos;
+  return PickFrom(FreeTiles(*dmap, 0, dmap->MaxX - 1, 0, dmap->MaxY - 1));
+}
+
+TPos TWorld::GetRandomPos(pZone dzone) {
+  if (!dzone || !dzone->CurrentMap) return kNoPos;
+  return PickFrom(
+      FreeTiles(*dzone->CurrentMap, dzone->Pos1.X + 1, dzone->Pos2.X - 1, dzone->Pos1.Y + 1, dzone->Pos2.Y - 1));
+}
+
+TPos TWorld::GetRandomPosRND(pMap dmap) {
+  if (!dmap) return kNoPos;
+  for (int attempt = 0; attempt < kRandomPosTries; ++attempt) {
+    // On a map narrower than 3 tiles the bound is negative and the draw can be any value: kept wide.
+    const int64_t x = int64_t{Random(dmap->MaxX - 2)} + 1;
+    const int64_t y = int64_t{Random(dmap->MaxY - 2)} + 1;
+    if (x >= dmap->MaxX || y >= dmap->MaxY) continue;
+    const TNode* node = dmap->NodeAt(static_cast<int>(x), static_cast<int>(y));
+    if (node && node->Data && IsFree(*node) && !node->Data->Indoor)
+      return At(static_cast<int>(x), static_cast<int>(y), WalkCost(*node));
+  }
+  return GetRandomPos(dmap);
+}
+
+void TWorld::AddEffect(int32_t id, TPos pos, pMap Map) {
+  if (!Map) return;
+  if (TNode* node = Map->NodeAt(pos.X, pos.Y)) node->Effect = static_cast<int16_t>(id);
+}
+
+TPath TWorld::ZoneToPathDeco(pMap dmap, pZone Zone, bool Indoor) const {
+  TPath tiles;
+  if (!dmap || !Zone) return tiles;
+  for (int x = Zone->Pos1.X; x <= Zone->Pos2.X - 1; ++x) {
+    for (int y = Zone->Pos1.Y; y <= Zone->Pos2.Y - 1; ++y) {
+      const TNode* node = dmap->NodeAt(x, y);
+      if (!node || !node->Data || node->Data->Block) continue;
+      if (Indoor && !node->Data->Indoor) continue;
+      bool clear = true;
+      for (int nx = x - 1; nx <= x + 1 && clear; ++nx) {
+        for (int ny = y - 1; ny <= y + 1 && clear; ++ny) {
+          if (nx == x && ny == y) continue;
+          const TNode* next = dmap->NodeAt(nx, ny);
+          const TActivator* object = next ? ObjectOn(*next) : nullptr;
+          if (!object) continue;
+          const bool orthogonal = nx == x || ny == y;
+          if (object->fBlock || (orthogonal && object->kind == atDoor)) clear = false;
+        }
+      }
+      if (clear) tiles.push_back(At(x, y, WeightOf(*node)));
+    }
+  }
+  return tiles;
+}
+
+TPath TWorld::ZoneToPathWalkable(pMap dmap, pZone Zone, bool Indoor) const {
+  TPath tiles;
+  if (!dmap || !Zone) return tiles;
+  for (int x = Zone->Pos1.X; x <= Zone->Pos2.X; ++x) {
+    for (int y = Zone->Pos1.Y; y <= Zone->Pos2.Y; ++y) {
+      const TNode* node = dmap->NodeAt(x, y);
+      if (!node || node->BlockPath || HoldsBlockingObject(*node)) continue;
+      if (Indoor && !IsIndoor(*node)) continue;
+      tiles.push_back(At(x, y, WalkCost(*node)));
+    }
+  }
+  return tiles;
+}
+
+TMapPath TWorld::GetMapsAccordingToDistance(pMap center, int range) const {
+  TMapPath maps;
+  if (!center) return maps;
+  for (int x = 0; x < Settings.CityWidth; ++x) {
+    for (int y = 0; y < Settings.CityHeight; ++y) {
+      TMap* sector = SectorMap(x, y);
+      if (!sector || sector->Ring == crSpecial) continue;
+      if (std::max(std::abs(y - center->PosY), std::abs(x - center->PosX)) != range) continue;
+      ForEachUpperFloor(*sector, [&maps](TMap& floor) { maps.push_back(&floor); });
+      maps.push_back(sector);
+    }
+  }
+  return maps;
+}
+
+bool TWorld::KillNPC(const pCreature& npc) {
+  if (!npc) return false;
+  const auto found = std::find(People.begin(), People.end(), npc);
+  if (found == People.end()) return false;
+  // Held here: the argument may be the very entry that is overwritten below.
+  const pCreature cell = npc;
+  cell->Free();
+  *found = People.back();
+  People.pop_back();
+  return true;
+}
+
+pCreature TWorld::BuildNPC(pWorld World, int gfx, TPos pos, pMap dmap) {
+  const pCreature cell = std::make_shared<TCell<TCitizen>>();
+  People.push_back(cell);
+  cell->Set(std::make_unique<TCitizen>(World));
+  TCitizen& c = *cell->Get();
+  c.Position = pos;
+  c.LastPosition = pos;
+  c.SpriteID = static_cast<int16_t>(gfx);
+  c.CurrentMap = dmap;
+  c.LastMap = dmap;
+  c.UniqueID = static_cast<uint16_t>(CurrentUID);
+  c.fSavedJob = jtUnemployed;
+  ++CurrentUID;
+
+  // An empty name list gives no draw and no part of the name.
+  std::string name;
+  const TWordList* firstNames = DB ? (c.fSex ? &DB->fName_M : &DB->fName_F) : nullptr;
+  if (firstNames && !firstNames->empty()) {
+    const int32_t pick = Random(static_cast<int32_t>(firstNames->size()));
+    name = (*firstNames)[static_cast<size_t>(pick)];
+  }
+  if (DB && !DB->LastName.empty()) {
+    const int32_t pick = Random(static_cast<int32_t>(DB->LastName.size()));
+    const std::string& lastName = DB->LastName[static_cast<size_t>(pick)];
+    name = name.empty() ? lastName : name + " " + lastName;
+  }
+  c.Name = name;
+
+  c.Job = jtUnemployed;
+  c.MySelf = cell;
+  c.Modifiers.MySelf = cell;
+  c.FactionID = "civilian";
+  return cell;
+}
+
+TCreatureList TWorld::GetVisibleNPCList(const pCreature& npc) const {
+  TCreatureList seen;
+  const TCitizen* self = Deref(npc);
+  if (!self || !self->CurrentMap) return seen;
+  for (const pCreature& other : self->CurrentMap->NPCList) {
+    if (other == npc || !IsCreatureAlive(other)) continue;
+    if (self->IsVisible(other)) seen.push_back(other);
+  }
+  return seen;
+}
+
+pActivator TWorld::BuildActivator(TActivatorType kind, TPos pos, pMap dmap) {
+  ++FurniCount;
+  if (!dmap) return nullptr;
+  TNode* node = dmap->NodeAt(pos.X, pos.Y);
+  // A tile linking a live object counts as occupied even when that object is not in this map's list.
+  if (FindActivatorAt(pos, dmap) || (node && ObjectOn(*node))) {
+    if (kind == atStair) {
+      DebugOut->AddLine("- Error Creating activator: " + ActivatorTypeToString(kind));
+      DebugOut->Repaint();
+    }
+    return nullptr;
+  }
+  if (kind == atDummy || kind == atSpawnPoint || !node) return nullptr;
+
+  std::unique_ptr<TActivator> object;
+  TDatabase* db = DB.get();
+  switch (kind) {
+    case atDoor:
+      object = std::make_unique<TDoor>(db);
+      break;
+    case atContainer:
+      object = std::make_unique<TContainer>(db);
+      break;
+    case atStair:
+      object = std::make_unique<TStair>(nullptr, pos);
+      break;
+    case atClutter:
+      object = std::make_unique<TClutter>("Clutter", 4);
+      break;
+    case atItem:
+      object = std::make_unique<TItemDrop>(TInventorySlot{});
+      break;
+    case atShop:
+      object = std::make_unique<TShop>(db, shNone);
+      break;
+    case atWorkItem:
+      object = std::make_unique<TWorkItem>(db);
+      break;
+    case atSleep:
+      object = std::make_unique<TBed>();
+      break;
+    case atFoodDistro:
+      object = std::make_unique<TFoodDistro>();
+      break;
+    default:
+      // A kind without a name builds nothing.
+      return nullptr;
+  }
+
+  const pActivator cell = NewCell<TActivator>(std::move(object));
+  dmap->Activators.push_back(cell);
+  TActivator& a = *cell->Get();
+  a.CurrentMap = dmap;
+  a.Position = pos;
+  a.MySelf = cell;
+  a.UniqueID = static_cast<uint16_t>(CurrentUID);
+  ++CurrentUID;
+  a.fDestroyed = false;
+  a.fDestructible = false;
+  a.MaxHealth = 100;
+  a.Health = 100;
+  node->Activator = cell;
+  return cell;
+}
+
+TActivatorList TWorld::GetGlobalActivatorListComplete() const {
+  TActivatorList list;
+  const auto readTiles = [&list](const TMap& map) {
+    for (int x = 0; x < map.MaxX; ++x)
+      for (int y = 0; y < map.MaxY; ++y)
+        if (const TNode* node = map.NodeAt(x, y); node && node->Activator) list.push_back(node->Activator);
+  };
+  for (int x = 0; x < Settings.CityWidth; ++x) {
+    for (int y = 0; y < Settings.CityHeight; ++y) {
+      const TMap* sector = SectorMap(x, y);
+      if (!sector) continue;
+      readTiles(*sector);
+      ForEachUpperFloor(*sector, readTiles);
+    }
+  }
+  return list;
+}
+
+TActivatorList PtrListToActivatorList(const TPtrList& list) {
+  TActivatorList typed;
+  typed.reserve(list.size());
+  for (void* entry : list) {
+    // The object knows its own cell, which is the entry.
+    const auto* cell = static_cast<const TCell<TActivator>*>(entry);
+    const TActivator* object = cell ? cell->Get() : nullptr;
+    typed.push_back(object ? object->MySelf : nullptr);
+  }
+  return typed;
+}
+
+TZoneList PtrListToZoneList(const TPtrList& list) {
+  TZoneList typed;
+  typed.reserve(list.size());
+  for (void* entry : list) typed.push_back(static_cast<pZone>(entry));
+  return typed;
+}
