@@ -85,7 +85,8 @@ long long ReadSigned(std::string_view bytes, std::size_t offset, std::size_t siz
   const unsigned long long bits = ReadUnsigned(bytes, offset, size);
   if (size >= 8) return static_cast<long long>(bits);
   const unsigned long long sign = 1ull << (8 * size - 1);
-  return (bits & sign) ? static_cast<long long>(bits) - static_cast<long long>(sign << 1) : static_cast<long long>(bits);
+  return (bits & sign) ? static_cast<long long>(bits) - static_cast<long long>(sign << 1)
+                       : static_cast<long long>(bits);
 }
 
 // The value after "=": a quoted text with its escapes, or everything up to a comment.

@@ -77,7 +77,8 @@ TTextLayout Build() {
   for (const TLayoutField<R>& field : layout.Fields()) {
     TTextField entry{field.Name, field.Offset, field.Size, field.Kind, field.Count, field.Capacity, nullptr};
     if (field.Kind == fkRecord) {
-      entry.Nested = FindNested(field.Size / field.Count, static_cast<const typename TNestedRecords<R>::Types*>(nullptr));
+      entry.Nested =
+          FindNested(field.Size / field.Count, static_cast<const typename TNestedRecords<R>::Types*>(nullptr));
       // A table naming a nested record that TNestedRecords does not list is a fault of the program itself.
       if (entry.Nested == nullptr)
         throw std::logic_error(std::string(text.RecordName) + "." + std::string(field.Name) +

@@ -1,0 +1,82 @@
+// The content the game ships, loaded through the real loader: every record reads and every reference resolves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "support/ContentCheck.h"
+#include "support/TempFolder.h"
+#include "world/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program folder the build laid out: data/ from the content maker, gfx/ from the skin maker.
+const fs::path kProgramFolder = VANTREL_PROGRAM_DIR;
+
+std::string Listed(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "\n  " + line;
+  return text;
+}
+
+// Loads the content of `folder` the way a new game does: a world constructed on that program folder.
+struct TLoaded {
+  TRecordingLog log;
+  std::vector<std::string> messages;
+  std::unique_ptr<TWorld> world;
+
+  explicit TLoaded(const fs::path& folder) {
+    SetProgramFolder(folder);
+    TGameSetup setup;
+    setup.Skin = "Default";
+    world = std::make_unique<TWorld>(setup, &log, nullptr,
+                                     [this](std::string_view message) { messages.emplace_back(message); });
+  }
+};
+
+TEST(ShippedContentTest, LoadsWholeAndEveryReferenceResolves) {
+  TLoaded loaded(kProgramFolder);
+  ASSERT_TRUE(loaded.world->DatabaseLoaded()) << loaded.world->LoadError();
+  // A record file too short for its kind shows a message; a name in load.kep without its file a log line.
+  EXPECT_TRUE(loaded.messages.empty()) << Listed(loaded.messages);
+  for (const std::string& line : loaded.log.Texts()) EXPECT_EQ(line.find("File Missing"), std::string::npos) << line;
+
+  const std::vector<std::string> problems = CheckContent(*loaded.world->DB, kProgramFolder);
+  EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << Listed(problems);
+}
+
+// A copy of the shipped set with one file taken away must fail the check, naming what went missing.
+TEST(ShippedContentTest, RemovedFileIsNamed) {
+  struct TCase {
+    fs::path removed;  // below the program folder
+    std::string id;    // what a problem must name
+  };
+  const TCase cases[] = {
+      {"data/effects/weap.smoke.kep", "\"weap.smoke\""}, {"data/buildings/GangHQ.kep", "\"GangHQ\""},
+      {"data/factions/Military.kep", "\"Military\""},    {"data/bodies/Human.bod", "\"Human\""},
+      {"data/items/medkit.kep", "\"medkit\""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.removed.string());
+    TTempFolder copy;
+    fs::copy(kProgramFolder / "data", copy.Path() / "data", fs::copy_options::recursive);
+    fs::copy(kProgramFolder / "gfx", copy.Path() / "gfx", fs::copy_options::recursive);
+    ASSERT_TRUE(fs::remove(copy.Path() / c.removed));
+
+    TLoaded loaded(copy.Path());
+    ASSERT_TRUE(loaded.world->DatabaseLoaded()) << loaded.world->LoadError();
+    const std::vector<std::string> problems = CheckContent(*loaded.world->DB, copy.Path());
+    const bool named = std::any_of(problems.begin(), problems.end(),
+                                   [&](const std::string& p) { return p.find(c.id) != std::string::npos; });
+    EXPECT_TRUE(named) << "no problem names " << c.id << ":" << Listed(problems);
+  }
+  SetProgramFolder(kProgramFolder);
+}
+
+}  // namespace
