@@ -11,15 +11,18 @@ TMap::~TMap() {
   const TBuildingList buildings = Buildings;
   for (const PBuildingAncestor& building : buildings)
     if (building) building->Free();
-  // A copy, since each removal takes the object out of this list. An object that claims another map is only
-  // freed here: that map is not this one's to change.
-  const TActivatorList objects = Activators;
+  // The whole list goes at once, so each object is only unlinked from its tile (removing them one by one
+  // from the list would cost a scan each). Zone lists still holding an object then read its cell as gone.
+  const TActivatorList objects = std::move(Activators);
+  Activators.clear();
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     const TActivator* object = Deref(*it);
     if (!object) continue;
-    if (object->CurrentMap != this || !RemoveActivator(*it)) (*it)->Free();
+    if (object->CurrentMap == this)
+      if (TNode* tile = NodeAt(object->Position.X, object->Position.Y); tile && tile->Activator == *it)
+        tile->Activator.reset();
+    (*it)->Free();
   }
-  Activators.clear();
   Zones.clear();
   Buildings.clear();
   NPCList.clear();

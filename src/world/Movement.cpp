@@ -171,6 +171,11 @@ bool TCreature::MoveToComplete(TPos Dest, pMap DestMap) {
     return false;
   }
   if (DestMap == CurrentMap) return MoveTo(Dest);
+  // A creature on no map has no exit to walk to.
+  if (!CurrentMap) {
+    World->DebugMsg("MoveToError");
+    return false;
+  }
 
   if (SavedMapPath.empty() || SavedMapPath.front() != DestMap) {
     if (!MapPath(DestMap) || SavedMapPath.empty()) {

@@ -38,66 +38,60 @@ void TOpenList::Clear() {
   fSlotOf.clear();
 }
 
-bool TOpenList::Less(int32_t a, int32_t b) const {
-  const int16_t ca = fEntries[static_cast<size_t>(a)].Cost;
-  const int16_t cb = fEntries[static_cast<size_t>(b)].Cost;
-  return ca < cb || (ca == cb && a < b);
-}
-
-void TOpenList::Place(size_t slot, int32_t entry) {
-  fHeap[slot] = entry;
-  fSlotOf[static_cast<size_t>(entry)] = static_cast<int32_t>(slot);
+void TOpenList::Place(size_t slot, uint64_t key) {
+  fHeap[slot] = key;
+  fSlotOf[static_cast<size_t>(key & kIndexMask)] = static_cast<uint32_t>(slot);
 }
 
 void TOpenList::SiftUp(size_t slot) {
-  const int32_t entry = fHeap[slot];
+  const uint64_t key = fHeap[slot];
   while (slot > 0) {
     const size_t parent = (slot - 1) / 2;
-    if (!Less(entry, fHeap[parent])) break;
+    if (fHeap[parent] <= key) break;
     Place(slot, fHeap[parent]);
     slot = parent;
   }
-  Place(slot, entry);
+  Place(slot, key);
 }
 
 void TOpenList::SiftDown(size_t slot) {
-  const int32_t entry = fHeap[slot];
+  const uint64_t key = fHeap[slot];
   const size_t count = fHeap.size();
   for (;;) {
     size_t child = 2 * slot + 1;
     if (child >= count) break;
-    if (child + 1 < count && Less(fHeap[child + 1], fHeap[child])) ++child;
-    if (!Less(fHeap[child], entry)) break;
+    if (child + 1 < count && fHeap[child + 1] < fHeap[child]) ++child;
+    if (fHeap[child] >= key) break;
     Place(slot, fHeap[child]);
     slot = child;
   }
-  Place(slot, entry);
+  Place(slot, key);
 }
 
 void TOpenList::Append(TPos entry) {
-  const int32_t index = static_cast<int32_t>(fEntries.size());
+  const size_t index = fEntries.size();
   fEntries.push_back(entry);
-  fSlotOf.push_back(static_cast<int32_t>(fHeap.size()));
-  fHeap.push_back(index);
+  fSlotOf.push_back(static_cast<uint32_t>(fHeap.size()));
+  fHeap.push_back(Key(entry.Cost, index));
   SiftUp(fHeap.size() - 1);
 }
 
 void TOpenList::RemoveAt(size_t index) {
   // Out of the heap first.
-  const size_t slot = static_cast<size_t>(fSlotOf[index]);
-  const int32_t moved = fHeap.back();
+  const size_t slot = fSlotOf[index];
+  const uint64_t moved = fHeap.back();
   fHeap.pop_back();
   if (slot < fHeap.size()) {
     Place(slot, moved);
     SiftUp(slot);
-    SiftDown(static_cast<size_t>(fSlotOf[static_cast<size_t>(moved)]));
+    SiftDown(fSlotOf[static_cast<size_t>(moved & kIndexMask)]);
   }
   // Then the list's own swap: the last entry takes the freed index, which only lowers its key.
   const size_t last = fEntries.size() - 1;
   if (index != last) {
     fEntries[index] = fEntries[last];
-    const size_t lastSlot = static_cast<size_t>(fSlotOf[last]);
-    Place(lastSlot, static_cast<int32_t>(index));
+    const size_t lastSlot = fSlotOf[last];
+    Place(lastSlot, Key(fEntries[index].Cost, index));
     SiftUp(lastSlot);
   }
   fEntries.pop_back();
@@ -306,6 +300,14 @@ bool TCreature::RunSearch(const TMap& map, TPos Dest, int limit, const pActivato
   s.seen.Reset(map.MaxX, map.MaxY);
   const TActivator* startDoor = Deref(startEntrance);
   const TActivator* destDoor = Deref(destEntrance);
+  // With the tile grid as large as the map says, a tile on the map is read without the grid's own checks.
+  const bool regular = map.Nodes.size() == map.MaxX &&
+                       std::all_of(map.Nodes.begin(), map.Nodes.end(),
+                                   [&map](const std::vector<TNode>& column) { return column.size() == map.MaxY; });
+  const auto tileAt = [&map, regular](int x, int y) -> const TNode* {
+    if (!map.OnMap(x, y)) return nullptr;
+    return regular ? &map.Nodes[static_cast<size_t>(x)][static_cast<size_t>(y)] : map.NodeAt(x, y);
+  };
 
   s.open.Append(At(Position.X, Position.Y, 0));
   s.seen.Mark(Position.X, Position.Y);
@@ -321,13 +323,15 @@ bool TCreature::RunSearch(const TMap& map, TPos Dest, int limit, const pActivato
     }
     s.closed.push_back(cur);
     s.open.RemoveAt(pick);
-    const TNode* here = map.NodeAt(cur.X, cur.Y);
+    const TNode* here = tileAt(cur.X, cur.Y);
     const bool fromIndoor = here && IsIndoorTile(*here);
     for (int x = cur.X - 1; x <= cur.X + 1; ++x) {
       for (int y = cur.Y - 1; y <= cur.Y + 1; ++y) {
         if (x == cur.X && y == cur.Y) continue;
-        const TNode* node = map.NodeAt(x, y);
-        if (!node || !SearchAdmits(*node, fromIndoor, startDoor, destDoor) || s.seen.Marked(x, y)) continue;
+        // Most neighbours were seen already; that test is the cheap one, and the order of the two does not
+        // change which are taken.
+        const TNode* node = tileAt(x, y);
+        if (!node || s.seen.Marked(x, y) || !SearchAdmits(*node, fromIndoor, startDoor, destDoor)) continue;
         s.seen.Mark(x, y);
         s.open.Append(At(x, y, AddCost(cur.Cost, TileCost(*node) + 1)));
       }

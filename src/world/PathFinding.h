@@ -31,19 +31,23 @@ class TOpenList {
 
   void Append(TPos entry);
   // The list index of the cheapest entry; the list must not be empty.
-  size_t Cheapest() const { return static_cast<size_t>(fHeap.front()); }
+  size_t Cheapest() const { return static_cast<size_t>(fHeap.front() & kIndexMask); }
   // Removes the entry at the index; the last entry moves into its place.
   void RemoveAt(size_t index);
 
  private:
-  bool Less(int32_t a, int32_t b) const;
-  void Place(size_t slot, int32_t entry);
+  // A heap key orders by cost, then by list index: the cost offset to unsigned in the high half.
+  static constexpr uint64_t kIndexMask = 0xffffffffu;
+  static uint64_t Key(int16_t cost, size_t index) {
+    return (static_cast<uint64_t>(static_cast<int32_t>(cost) + 32768) << 32) | index;
+  }
+  void Place(size_t slot, uint64_t key);
   void SiftUp(size_t slot);
   void SiftDown(size_t slot);
 
   std::vector<TPos> fEntries;
-  std::vector<int32_t> fHeap;     // list indices, a binary min-heap on (cost, index)
-  std::vector<int32_t> fSlotOf;   // heap slot of each list index
+  std::vector<uint64_t> fHeap;   // keys of the list's entries, a binary min-heap
+  std::vector<uint32_t> fSlotOf;  // heap slot of each list index
 };
 
 // One mark per tile of a map, cleared in constant time by starting a new round.

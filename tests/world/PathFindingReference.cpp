@@ -11,6 +11,13 @@ namespace {
 
 bool SameTile(TPos a, TPos b) { return a.X == b.X && a.Y == b.Y; }
 
+// Some entry of the list has the tile's X and Y (a plain loop: the reference runs in unoptimised test builds).
+bool Holds(const TPath& list, TPos tile) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].X == tile.X && list[i].Y == tile.Y) return true;
+  return false;
+}
+
 // Costs stay 16-bit and saturate instead of wrapping.
 int16_t Saturated(int cost) { return static_cast<int16_t>(std::clamp(cost, -32768, 32767)); }
 
@@ -53,7 +60,7 @@ bool ReferenceSearchPath(TCreature& c, pMap Map, TPos Dest) {
     if (pick != open.size() - 1) open[pick] = open.back();
     open.pop_back();
     for (const TPos& n : c.AdjacentNodesSearch(cur, startEntrance, destEntrance)) {
-      if (c.PathContains(open, n) || c.PathContains(closed, n)) continue;
+      if (Holds(open, n) || Holds(closed, n)) continue;
       open.push_back(TPos{n.X, n.Y, Saturated(cur.Cost + n.Cost + 1)});
     }
   }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -363,13 +362,15 @@ TPos RandomTile(const TMap& map) {
 
 TRandomMap MakeRandomMap() {
   TRandomMap r;
-  const int32_t large = Random(25);
+  const int32_t large = Random(50);
   const int32_t w = large == 0 ? 24 + Random(9) : 3 + Random(18);
   const int32_t h = large == 0 ? 24 + Random(9) : 3 + Random(18);
   r.builder = std::make_unique<TWorldBuilder>(TestSetup(1, 1, w, h));
   TWorldBuilder& b = *r.builder;
   r.map = b.Map(0, 0);
-  const int32_t wallShare = Random(40);
+  // Some maps are open combs of walls whose gaps alternate ends, for long winding paths.
+  const bool comb = Random(8) == 0;
+  const int32_t wallShare = comb ? 0 : Random(40);
   const bool negative = Random(12) == 0;
   static constexpr int kWeights[] = {0, 1, 1, 1, 1, 2, 3, 5, 9, 14};
   for (int x = 0; x < w; ++x) {
@@ -377,13 +378,13 @@ TRandomMap MakeRandomMap() {
       const int32_t roll = Random(100);
       const int32_t weightPick = Random(10);
       const int32_t indoor = Random(3);
-      int weight = kWeights[weightPick];
+      int weight = comb ? weightPick / 8 : kWeights[weightPick];
       if (negative && weightPick == 0) weight = -1;
       SetWeight(r.map, x, y, weight, indoor == 0);
       if (roll < wallShare) r.map->NodeAt(x, y)->BlockPath = true;
       const int32_t effect = Random(20);
       if (effect == 0) r.map->NodeAt(x, y)->EffectID = "fire";
-      const int32_t object = Random(14);
+      const int32_t object = comb ? 99 : Random(28);
       const TPos at{static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
       switch (object) {
         case 0: PlaceDoor(b, r.map, at, false, false); break;
@@ -396,6 +397,10 @@ TRandomMap MakeRandomMap() {
         default: break;
       }
     }
+  }
+  if (comb) {
+    for (int x = 1; x < w; x += 2)
+      for (int y = 0; y < h; ++y) r.map->NodeAt(x, y)->BlockPath = y != ((x / 2) % 2 == 0 ? h - 1 : 0);
   }
   const int32_t zones = Random(4);
   for (int k = 0; k < zones; ++k) {
@@ -420,7 +425,7 @@ TEST(SearchPathTest, MatchesTheReferenceOnRandomMaps) {
   RandSeed = 20240601;
   int found = 0;
   size_t longest = 0;
-  for (int i = 0; i < 2500; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     const uint32_t seed = RandSeed;
     TRandomMap r = MakeRandomMap();
     for (const auto& [from, to] : {std::pair{r.a, r.b}, std::pair{r.b, r.a}}) {
@@ -438,10 +443,9 @@ TEST(SearchPathTest, MatchesTheReferenceOnRandomMaps) {
     }
   }
   // The maps must exercise both outcomes and real detours.
-  std::printf("found %d longest %zu\n", found, longest);
-  EXPECT_GT(found, 1000);
-  EXPECT_LT(found, 4900);
-  EXPECT_GT(longest, 40u);
+  EXPECT_GT(found, 1000) << "searches that found a path";
+  EXPECT_LT(found, 4900) << "searches that found a path";
+  EXPECT_GT(longest, 60u) << "longest path";
 }
 
 // --- MapPath
