@@ -68,69 +68,6 @@ TLockable::TLockable(TDatabase* mydb) : DB(mydb) {
   Security = static_cast<uint8_t>(25 + Random(76));
 }
 
-TContainer::TContainer(TDatabase* mydb) : TLockable(mydb) {
-  kind = atContainer;
-  DB = mydb;
-  ItemList = std::make_shared<TInventory>(mydb, 20);
-  Category = mtAll;
-  fLocked = true;
-  LockStrength = static_cast<uint8_t>(15 + Random(86));
-  Security = static_cast<uint8_t>(25 + Random(76));
-  IsLoot = false;
-}
-
-bool TContainer::Use(const pCreature&) { return false; }
-
-TShop::TShop(TDatabase* mydb, TShopCategory cat) {
-  Category = cat;
-  SubCat = mtMisc;
-  DB = mydb;
-  PawnMode = false;
-  Seed = Random(64000);
-  const int32_t cashSteps = Random(12);
-  Cash = 2000 + 500 * cashSteps;
-  fBlock = true;
-  fBlockView = false;
-  fDestructible = false;
-  kind = atShop;
-  AllowLegal = true;
-  AllowIllegal = false;
-  ItemWanted = -1;
-  ItemList = std::make_shared<TInventory>(mydb, 10);
-}
-
-bool TShop::Use(const pCreature&) { return false; }
-
-TWorkItem::TWorkItem(TDatabase* MyDB) {
-  db = MyDB;
-  kind = atWorkItem;
-  SubType = wiComputer;
-  product = mtMisc;
-  fBlock = true;
-  fBlockView = true;
-  fDestructible = false;
-  progress = 0;
-}
-
-bool TWorkItem::Use(const pCreature&) { return false; }
-
-TBed::TBed() {
-  kind = atSleep;
-  fBlock = false;
-  fBlockView = false;
-  fDestructible = false;
-  FreeAccess = false;
-}
-
-bool TBed::Use(const pCreature&) { return false; }
-
-TFoodDistro::TFoodDistro() {
-  kind = atFoodDistro;
-  FreeAccess = false;
-}
-
-bool TFoodDistro::Use(const pCreature&) { return false; }
-
 TClutter::TClutter(const std::string& NewName, int32_t SID) {
   Name = NewName;
   kind = atClutter;

@@ -85,12 +85,20 @@ class TLockable : public TActivator {
   static TAlarmHandler AlarmHandler;
 };
 
+// A lockable object with an inventory (Containers.cpp).
 class TContainer : public TLockable {
  public:
-  // Four draws: the lockable's two, then its own lock strength and security.
+  // Four draws: the lockable's two, then its own lock strength and security. Starts locked.
   explicit TContainer(TDatabase* mydb);
 
-  // The container rules for owners, thieves and couriers come with the container rules; refused until then.
+  // Household stock by the city ring of the container's map: a chance of a money slot, then a few stacks of
+  // legal misc items of the container's category that are sold somewhere (any but food for mtAll). Without
+  // a map nothing is drawn or added.
+  void AddRandomItems();
+
+  // An owner moves one stack in or out as its current job says, a thief empties the money and misc items
+  // (after picking the lock), a courier picks up at a factory or depot and delivers elsewhere, earning 50
+  // and locking the container. Anyone else is refused.
   bool Use(const pCreature& creature) override;
 
   PInventory ItemList;  // 20 slots; may be the shared stock of the zone's shops
@@ -98,12 +106,24 @@ class TContainer : public TLockable {
   TMiscItemType Category = mtAll;
 };
 
+// A counter with a stock of items (Shops.cpp).
 class TShop : public TActivator {
  public:
   // Draws the seed, then the cash.
   TShop(TDatabase* mydb, TShopCategory cat);
 
-  // The shopping trip comes with the shop rules; refused until then.
+  // The price a buyer of that charisma pays for a base price: base - Round((charisma - 10) x base / 100).
+  [[nodiscard]] static int32_t PriceFor(int32_t base, int charisma);
+  // The stock sales draw from: the linked container's inventory, else the shop's own.
+  [[nodiscard]] TInventory* Stock() const;
+
+  // Empties the own stock and fills it by category: weapons (with ammunition) and armour, or misc items of
+  // the sub-category; a pawn shop or a shop without category stays empty.
+  void AddItems();
+  // The creature buys one random affordable misc item with the usage. False, with nothing changed, when
+  // there is none or its inventory refuses.
+  [[nodiscard]] bool Buy(const pCreature& creature, TItemUsage usage);
+  // Shopping trip: one random affordable item the creature's job and needs call for.
   bool Use(const pCreature& creature) override;
 
   int32_t Seed = 0;
@@ -118,13 +138,20 @@ class TShop : public TActivator {
   int32_t Cash = 0;
   int32_t ItemWanted = -1;
   int32_t QuantWanted = 0;
+
+ private:
+  // Takes one unit of the sold stock slot (only when the stock is a container's), charges the buyer the
+  // price of the base and pays the owners their share.
+  void Sell(TCitizen& buyer, int stockSlot, int32_t base);
 };
 
+// Work items, beds and food sources (Furniture.cpp).
 class TWorkItem : public TActivator {
  public:
   explicit TWorkItem(TDatabase* MyDB);
 
-  // Working comes with the work item rules; refused until then.
+  // An office worker earns at a computer; a factory worker earns at a work bench, and every fifth use puts
+  // a random product into the linked container and locks it. Anyone else, and any laboratory, is refused.
   bool Use(const pCreature& creature) override;
 
   uint8_t progress = 0;
@@ -138,7 +165,8 @@ class TBed : public TActivator {
  public:
   TBed();
 
-  // Sleeping and treatment come with the bed rules; refused until then.
+  // Sleeping (a sleep need of 5 or more), or treatment in a hospital (a health need of 3 or more), for a
+  // fee the sleeper can pay.
   bool Use(const pCreature& creature) override;
 };
 
@@ -146,7 +174,7 @@ class TFoodDistro : public TActivator {
  public:
   TFoodDistro();
 
-  // Eating comes with the food rules; refused until then.
+  // Eating, when hungry at all; the fee is charged only when it can be paid.
   bool Use(const pCreature& creature) override;
 };
 

@@ -131,32 +131,6 @@ int TCreature::GetDistanceTo(const pActivator& target) const {
   return DistanceAcrossMaps(CurrentMap, Position, object->CurrentMap, object->Position);
 }
 
-// The statistics, skills, sex, needs and money draws, the derived health and stamina, and the faction
-// record come with the citizen rules; this sets what the world relies on.
-TCitizen::TCitizen(pWorld MyWorld) {
-  Job = jtUnemployed;
-  fAddict = false;
-  FactionID = "civilian";
-  World = MyWorld;
-  TDatabase* db = MyWorld ? MyWorld->DB.get() : nullptr;
-  Modifiers.DB = db;
-  RespawnDelay = -1;
-  AlertLevel = 0;
-  TBodySet humanParts;
-  humanParts.Include(bpBody);
-  humanParts.Include(bpHead);
-  humanParts.Include(bpArm);
-  humanParts.Include(bpLeg);
-  MyBody = std::make_unique<TBodyClass>(db, humanParts, 100);
-  ArmorEquip.fill(-1);
-  Inventory = std::make_shared<TInventory>(db, 50);
-  Equipped = -1;
-  fAlive = true;
-  fLooted = false;
-}
-
-TCitizen::~TCitizen() = default;
-
 void TCitizen::DebugMsg(std::string_view st) const {
   if (!World || !World->Settings.DebugOut) return;
   // A citizen without a map shows sector -1,-1 rather than reading through a nil map.
@@ -177,8 +151,6 @@ bool TCitizen::IsMine(pZone Zone) const {
 void TCitizen::Live() {}
 
 void TCitizen::DeadTurn() {}
-
-void TCitizen::ApplyModifiers() {}
 
 void TCitizen::UpdateNeeds() {}
 

@@ -16,6 +16,8 @@
 #include "world/Orders.h"
 
 struct TLocalFaction;
+struct TNPCDef;
+struct TWeapon;
 class TCitizen;
 
 // The first object of the map's list standing at the position, or nil (also for a nil map).
@@ -173,6 +175,8 @@ struct TScore {
 
 class TCitizen : public TCreature {
  public:
+  // A random unemployed civilian: draws its statistics, skills, sex, needs and money, in that order, and gets
+  // the default four-part body and an empty inventory of 50 slots.
   explicit TCitizen(pWorld MyWorld);
   ~TCitizen();
 
@@ -213,11 +217,61 @@ class TCitizen : public TCreature {
   // The zone's owners hold this citizen's cell.
   [[nodiscard]] bool IsMine(pZone Zone) const;
 
+  // --- The citizen (Citizen.cpp).
+
+  // Turns the citizen into an NPC of the definition's type: money, inventory, job, faction, effects, sex,
+  // name, statistics, skills, body, equipment, the job's starting needs and the sprite; nothing for nil.
+  void ApplyDefinition(const TNPCDef* Def);
+  // Base value plus the active effects' modifier; 0 for a value without a slot.
+  [[nodiscard]] int GetStats(TAgentStats stat) const;
+  [[nodiscard]] int GetSkills(TAgentSkills skill) const;
+  // 4 x endurance (with effects) + 20; also becomes the body's MaxHealth.
+  int CalcMaxHealth();
+  // 2 x strength (with effects) + 20, never below 0.
+  [[nodiscard]] uint16_t GetMaxStamina() const;
+  // The weapon of the Equipped slot; otherwise Equipped becomes -1 and the database's first weapon (bare
+  // hands) is given, nil only for a database without weapons.
+  const TWeapon* GetWeapon();
+  // The object lists this citizen's cell among its owners; False for nil or an object gone.
+  [[nodiscard]] bool IsMine(const pActivator& Activator) const;
+  // Every zone this citizen owns: sector by sector (x outer, y inner), each sector's zones, then its
+  // buildings' upper floors.
+  [[nodiscard]] TZoneList GetMyZones() const;
+  // The owned-object list itself, not a copy.
+  [[nodiscard]] TActivatorList& GetMyActivators();
+  // The first owned object of that kind, or nil.
+  [[nodiscard]] pActivator GetMyActivator(TActivatorType kind) const;
+  // Adds to the wanted level, kept within 0 .. 5000; a police member's is always 0. The new level.
+  int ChangeAlertLevel(int dvalue);
+
+  // --- Item use (ItemUse.cpp). A slot index outside the inventory is refused.
+
+  // By the slot's category: a weapon goes in hand, armour on the body (True); misc items, money and alloys
+  // do nothing (True); an empty slot and ammunition are refused.
+  [[nodiscard]] bool EquipItem(int slot);
+  // Fills the magazine of the weapon in slot id: the player's character from its ammunition stacks (True when
+  // it carries any of the kind), anyone else from nothing (False). False for a slot without a reloadable
+  // ranged weapon.
+  [[nodiscard]] bool ReloadWeapon(int id);
+  // The equipped weapon; False with none equipped.
+  [[nodiscard]] bool ReloadWeapon();
+  // A carried misc item has the usage.
+  [[nodiscard]] bool HasItem(TItemUsage usage) const;
+  // The first owned container outside shops and hospitals holding a misc item with the usage, or nil.
+  [[nodiscard]] pActivator CheckContainers(TItemUsage usage) const;
+  // Uses a random carried misc item with the usage (one draw when there is one), then recomputes the
+  // effects' total either way. False when none is carried.
+  [[nodiscard]] bool UseItem(TItemUsage usage);
+  // Uses up wear of the misc item in slot id, applies its one-turn effects and activates its lasting ones;
+  // True for any misc item slot, whatever took hold.
+  [[nodiscard]] bool UseItem(int id);
+
   // The whole turn of a living NPC comes with the needs and state rules; it does nothing until then.
   void Live();
   // The turn of a dead NPC (drops, respawn countdown, revival) comes with the death rules; nothing yet.
   void DeadTurn();
-  // Applying the effects' total and restoring the action points comes with the item use rules; nothing yet.
+  // One turn of the effects' total: needs, healing, damage, death, stamina, running, wanted level, then 2
+  // action points again; a boss's needs are pinned and an NPC's money is capped at 10000.
   void ApplyModifiers();
   // The per-turn needs come with the needs rules; nothing yet.
   void UpdateNeeds();

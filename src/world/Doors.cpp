@@ -18,18 +18,8 @@ TAlarmHandler TLockable::AlarmHandler;
 
 namespace {
 
-// A statistic or skill with the active effects' modifiers.
-int StatWithEffects(const TCitizen& c, TAgentStats stat) {
-  return c.Statistics[stat] + c.Modifiers.Total.StatsModifier[stat];
-}
-
-int SkillWithEffects(const TCitizen& c, TAgentSkills skill) {
-  return c.Skills[skill] + c.Modifiers.Total.SkillModifier[skill];
-}
-
 int PickingSkill(const TCitizen& c) {
-  return SkillWithEffects(c, skLockPick) / 10 + (StatWithEffects(c, stAgility) - 10) * 5 +
-         (StatWithEffects(c, stPerception) - 10) * 5;
+  return c.GetSkills(skLockPick) / 10 + (c.GetStats(stAgility) - 10) * 5 + (c.GetStats(stPerception) - 10) * 5;
 }
 
 // A roll of half + 0 .. half - 1. A negative half draws with bound 0: the draw keeps the sequence, and an
@@ -93,7 +83,7 @@ bool TLockable::Unlock(const pCreature& Creature) {
 
   if (wasLocked) {
     p->DebugMsg("[" + JobTypeToString(p->Job) + "] is trying to picklock something");
-    const int c = HalfRoll(SkillWithEffects(*p, skStealth) / 10);
+    const int c = HalfRoll(p->GetSkills(skStealth) / 10);
     const int d = HalfRoll(Security) + alarmBonus;
     RaiseBy(p->Skills[skLockPick], 1);
     if (d > c) {

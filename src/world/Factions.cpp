@@ -8,3 +8,9 @@ TFactionManager::~TFactionManager() {
 }
 
 void TFactionManager::DoTurn() {}
+
+TLocalFaction* TFactionManager::GetFaction(std::string_view FactionID) const {
+  for (const auto& faction : FactionList)
+    if (faction && faction->ID == FactionID) return faction.get();
+  return nullptr;
+}

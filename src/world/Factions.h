@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "content/Types.h"
@@ -34,6 +35,9 @@ class TFactionManager {
   int32_t fLoop = 0;
   std::vector<std::unique_ptr<TLocalFaction>> FactionList;  // owned, in load order
   std::vector<std::unique_ptr<TLocalData>> FactionData;     // owned, same index as FactionList
+
+  // The first faction with that ID, nil when none.
+  [[nodiscard]] TLocalFaction* GetFaction(std::string_view FactionID) const;
 
   // The faction AI's turn comes with the faction turn rules; it does nothing until then.
   void DoTurn();

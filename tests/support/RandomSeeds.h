@@ -1,0 +1,16 @@
+// Seeds that make the generator's next draw give a chosen value, so a test can take a branch on purpose.
+#pragma once
+
+#include <cstdint>
+
+// The seed after which Random(n) yields `value` (0 <= value < n, n > 0).
+inline uint32_t SeedForDraw(int32_t n, int32_t value) {
+  constexpr uint32_t kMultiplier = 134775813u;
+  const uint64_t bound = static_cast<uint32_t>(n);
+  // The smallest stepped state whose product with n has `value` as its upper 32 bits.
+  const uint64_t stepped = ((uint64_t{static_cast<uint32_t>(value)} << 32) + bound - 1) / bound;
+  // The multiplier is odd, so it has an inverse modulo 2^32; each Newton step doubles the correct bits.
+  uint32_t inverse = kMultiplier;
+  for (int i = 0; i < 5; ++i) inverse *= 2u - kMultiplier * inverse;
+  return (static_cast<uint32_t>(stepped) - 1u) * inverse;
+}
