@@ -15,8 +15,8 @@
 #include "base/Files.h"
 #include "content/RecordFiles.h"
 #include "content/RecordText.h"
-#include "world/BodyFiles.h"
-#include "world/FactionFiles.h"
+#include "world/creatures/BodyFiles.h"
+#include "world/factions/FactionFiles.h"
 
 namespace fs = std::filesystem;
 

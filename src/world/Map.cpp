@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "world/Activator.h"
+#include "world/objects/Activator.h"
 #include "world/Building.h"
 
 TMap::~TMap() {

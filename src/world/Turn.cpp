@@ -4,10 +4,10 @@
 
 #include "base/Random.h"
 #include "content/WorldRecords.h"
-#include "world/Activator.h"
+#include "world/objects/Activator.h"
 #include "world/Building.h"
-#include "world/Creature.h"
-#include "world/Factions.h"
+#include "world/citizens/Citizen.h"
+#include "world/factions/Factions.h"
 #include "world/World.h"
 
 namespace {

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "world/Activator.h"
+#include "world/objects/Activator.h"
 #include "world/Building.h"
-#include "world/Creature.h"
-#include "world/Factions.h"
+#include "world/citizens/Citizen.h"
+#include "world/factions/Factions.h"
 
 TWorld::TWorld(const TGameSetup& Setup, TLogOutput* Debug, TGauge* progress, TMessageCallback message)
     : fMessage(std::move(message)) {

@@ -7,10 +7,10 @@
 #include "base/Random.h"
 #include "content/DisplayTexts.h"
 #include "content/WorldRecords.h"
-#include "world/Activator.h"
+#include "world/objects/Activator.h"
 #include "world/Building.h"
-#include "world/Creature.h"
-#include "world/Doors.h"
+#include "world/citizens/Citizen.h"
+#include "world/objects/Doors.h"
 #include "world/World.h"
 
 namespace {

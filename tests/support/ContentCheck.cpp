@@ -13,8 +13,8 @@
 #include "base/Files.h"
 #include "content/Database.h"
 #include "content/DisplayTexts.h"
-#include "world/BodyFiles.h"
-#include "world/FactionFiles.h"
+#include "world/creatures/BodyFiles.h"
+#include "world/factions/FactionFiles.h"
 
 namespace fs = std::filesystem;
 

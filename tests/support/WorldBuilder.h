@@ -7,9 +7,9 @@
 
 #include "base/Log.h"
 #include "content/WorldRecords.h"
-#include "world/Activator.h"
+#include "world/objects/Activator.h"
 #include "world/Building.h"
-#include "world/Creature.h"
+#include "world/citizens/Citizen.h"
 #include "world/GameSetup.h"
 #include "world/Map.h"
 #include "world/World.h"

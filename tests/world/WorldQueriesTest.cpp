@@ -10,7 +10,7 @@
 #include "base/Random.h"
 #include "content/DisplayTexts.h"
 #include "support/WorldBuilder.h"
-#include "world/Doors.h"
+#include "world/objects/Doors.h"
 #include "world/World.h"
 
 namespace {

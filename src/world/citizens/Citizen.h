@@ -1,0 +1,154 @@
+// The citizen that every person of the game is: statistics, skills, needs, belongings, body and job queue.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/Text.h"
+#include "content/Types.h"
+#include "world/Cells.h"
+#include "world/ai/Orders.h"
+#include "world/citizens/Inventory.h"
+#include "world/creatures/Body.h"
+#include "world/creatures/Creature.h"
+#include "world/creatures/Modifiers.h"
+
+struct TLocalFaction;
+struct TNPCDef;
+struct TWeapon;
+
+struct TScore {
+  uint32_t Score = 0;
+  uint16_t KillCops = 0;
+  uint16_t KillCivi = 0;
+  uint16_t MaxAlert = 0;
+  uint16_t KillZomb = 0;
+  uint16_t KillGang = 0;
+  uint32_t StolenFund = 0;
+};
+
+class TCitizen : public TCreature {
+ public:
+  // A random unemployed civilian: draws its statistics, skills, sex, needs and money, in that order, and gets
+  // the default four-part body and an empty inventory of 50 slots.
+  explicit TCitizen(pWorld MyWorld);
+  ~TCitizen();
+
+  int16_t fHealth = 0;
+  bool fSex = false;  // True = male
+  bool fAddict = false;
+  bool fLooted = false;
+  TJobType fSavedJob = jtUnemployed;
+  std::string NpcID;
+  int16_t RespawnDelay = -1;  // -1 alive; -2 never revives
+  TJobType KillerJob = jtUnemployed;
+  TScore Score;
+  PInventory Inventory;
+  TStats Statistics{};
+  TSkills Skills{};
+  TNeeds Needs{};
+  pCreature fAttacker;
+  int16_t AlertLevel = 0;
+  TAIState CurrentState = asIdling;
+  TAIState SavedState = asIdling;
+  TAIState LastState = asIdling;
+  TOrderManager Orders;
+  PBodyClass MyBody;
+  pMap HomeMap = nullptr;
+  pZone HomeZone = nullptr;
+  PBuildingAncestor HomeBuilding;
+  pZone WorkZone = nullptr;
+  int16_t Equipped = -1;  // inventory slot in hand; -1 bare hands
+  std::array<int16_t, 15> ArmorEquip{};  // by TBodyPart
+  std::array<int16_t, 15> BodyHealth{};  // by TBodyPart
+  TShortString<255> FactionID = "civilian";
+  TLocalFaction* FactionPtr = nullptr;
+  TActivatorList MyActivators;
+
+  // Debug line "turn: M[x,y]P[x,y] job - name : st", only while debug output is on.
+  void DebugMsg(std::string_view st) const;
+
+  // The zone's owners hold this citizen's cell.
+  [[nodiscard]] bool IsMine(pZone Zone) const;
+
+  // --- The citizen (Citizen.cpp).
+
+  // Turns the citizen into an NPC of the definition's type: money, inventory, job, faction, effects, sex,
+  // name, statistics, skills, body, equipment, the job's starting needs and the sprite; nothing for nil.
+  void ApplyDefinition(const TNPCDef* Def);
+  // Base value plus the active effects' modifier; 0 for a value without a slot.
+  [[nodiscard]] int GetStats(TAgentStats stat) const;
+  [[nodiscard]] int GetSkills(TAgentSkills skill) const;
+  // 4 x endurance (with effects) + 20; also becomes the body's MaxHealth.
+  int CalcMaxHealth();
+  // 2 x strength (with effects) + 20, never below 0.
+  [[nodiscard]] uint16_t GetMaxStamina() const;
+  // The weapon of the Equipped slot; otherwise Equipped becomes -1 and the database's first weapon (bare
+  // hands) is given, nil only for a database without weapons.
+  const TWeapon* GetWeapon();
+  // The object lists this citizen's cell among its owners; False for nil or an object gone.
+  [[nodiscard]] bool IsMine(const pActivator& Activator) const;
+  // Every zone this citizen owns: sector by sector (x outer, y inner), each sector's zones, then its
+  // buildings' upper floors.
+  [[nodiscard]] TZoneList GetMyZones() const;
+  // The owned-object list itself, not a copy.
+  [[nodiscard]] TActivatorList& GetMyActivators();
+  // The first owned object of that kind, or nil.
+  [[nodiscard]] pActivator GetMyActivator(TActivatorType kind) const;
+  // Adds to the wanted level, kept within 0 .. 5000; a police member's is always 0. The new level.
+  int ChangeAlertLevel(int dvalue);
+
+  // --- Item use (ItemUse.cpp). A slot index outside the inventory is refused.
+
+  // By the slot's category: a weapon goes in hand, armour on the body (True); misc items, money and alloys
+  // do nothing (True); an empty slot and ammunition are refused.
+  [[nodiscard]] bool EquipItem(int slot);
+  // Fills the magazine of the weapon in slot id: the player's character from its ammunition stacks (True when
+  // it carries any of the kind), anyone else from nothing (False). False for a slot without a reloadable
+  // ranged weapon.
+  [[nodiscard]] bool ReloadWeapon(int id);
+  // The equipped weapon; False with none equipped.
+  [[nodiscard]] bool ReloadWeapon();
+  // A carried misc item has the usage.
+  [[nodiscard]] bool HasItem(TItemUsage usage) const;
+  // The first owned container outside shops and hospitals holding a misc item with the usage, or nil.
+  [[nodiscard]] pActivator CheckContainers(TItemUsage usage) const;
+  // Uses a random carried misc item with the usage (one draw when there is one), then recomputes the
+  // effects' total either way. False when none is carried.
+  [[nodiscard]] bool UseItem(TItemUsage usage);
+  // Uses up wear of the misc item in slot id, applies its one-turn effects and activates its lasting ones;
+  // True for any misc item slot, whatever took hold.
+  [[nodiscard]] bool UseItem(int id);
+
+  // One turn of the effects' total: needs, healing, damage, death, stamina, running, wanted level, then 2
+  // action points again; a boss's needs are pinned and an NPC's money is capped at 10000.
+  void ApplyModifiers();
+
+  // --- Combat (world/citizens/Combat.cpp).
+
+  // --- Crime, alarms and calls for help (world/citizens/Crime.cpp).
+
+  // --- Needs and state choice (world/ai/Needs.cpp).
+
+  // The whole turn of a living NPC; it does nothing until the needs and state rules exist.
+  void Live();
+  // The per-turn needs; nothing until the needs rules exist.
+  void UpdateNeeds();
+
+  // --- Job execution (world/ai/Jobs.cpp).
+
+  // --- Order building and work orders (world/ai/OrderBuilding.cpp).
+
+  // --- Target finders (world/ai/Finders.cpp).
+
+  // --- Death, loot and respawn (world/citizens/Death.cpp).
+
+  // The turn of a dead NPC (drops, respawn countdown, revival); nothing until the death rules exist.
+  void DeadTurn();
+
+  // --- The saved character (world/citizens/SavedCharacter.cpp).
+
+  // --- Examine texts (world/citizens/Examine.cpp).
+};

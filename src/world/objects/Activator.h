@@ -1,0 +1,217 @@
+// World objects: the common object state with its one polymorphic use rule, and the kinds the world lists.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "base/Text.h"
+#include "content/Types.h"
+#include "world/Cells.h"
+#include "world/citizens/Inventory.h"
+#include "world/ObjectClass.h"
+
+struct TDatabase;
+struct TFurniture;
+struct TLocalFaction;
+
+class TActivator : public TzObjectClass {
+ public:
+  // The object defaults: "dummy", atDummy, "civilian", health 100, TTL -1, free access.
+  TActivator();
+  virtual ~TActivator();
+
+  // The creature acts on the object: True when the use took place, False when it was refused and nothing
+  // changed.
+  virtual bool Use(const pCreature& creature) = 0;
+
+  // Moves the object to another tile of its map, relinking both tiles. False, with nothing changed, when the
+  // object has no map or cell, or the target is off the map or holds another object.
+  [[nodiscard]] bool MoveTo(TPos newpos);
+  // Copies a furniture template; one draw picks the sprite among the template's sprite IDs (sprite 0 when it
+  // has none). Kind-specific sub-categories are left to the generator.
+  void LoadData(const TFurniture& furdata);
+
+  [[nodiscard]] bool IsOwner(const pCreature& citizen) const;
+  // Lists the citizen as an owner, closes free access and gives the citizen this object; nothing when it is
+  // already an owner or the cell is empty.
+  void AddOwner(const pCreature& citizen);
+  // Takes the first occurrence out of Owner; free access opens again once nobody owns it. The citizen's own
+  // list is not touched.
+  [[nodiscard]] bool RemoveOwner(const pCreature& citizen);
+
+  bool fBlock = false;
+  bool fBlockView = false;
+  bool fDestructible = false;
+  bool fDestroyed = false;
+  bool fVisible = false;  // drawn also outside the player's view
+  TShortString<128> NameID;
+  int32_t SpriteID = 0;
+  int32_t DestID = 0;
+  int32_t TTL = -1;  // turns left before the world removes it; negative never
+  TActivatorType kind = atDummy;
+  pZone CurrentZone = nullptr;
+  pActivator MySelf;
+  TCreatureList Owner;
+  TShortString<255> FactionID = "civilian";
+  TLocalFaction* FactionPtr = nullptr;
+  bool FreeAccess = true;
+  bool BeingUsed = false;
+  int16_t MaxHealth = 100;
+  int16_t Health = 100;
+  int16_t Cover = 0;
+};
+
+// What a lock alarm sets off for the picker; the crime rules install it. Nothing happens while it is empty.
+using TAlarmHandler = std::function<void(const pCreature& picker, const pActivator& object)>;
+
+// A lockable object; never made on its own. The lock rules live with the doors.
+class TLockable : public TActivator {
+ public:
+  // Draws the lock strength, then the security.
+  explicit TLockable(TDatabase* mydb);
+
+  // The lock's difficulty for that picker, from "Impossible" to "Trivial"; "Unlocked" when it is not locked.
+  [[nodiscard]] std::string GetRelativeDifficulty(const pCreature& creature) const;
+  // One picking attempt, with its training, alarm and witness. True when the lock is unlocked afterwards.
+  [[nodiscard]] bool Unlock(const pCreature& Creature);
+
+  TDatabase* DB = nullptr;
+  bool fOpen = false;
+  bool fLocked = false;
+  uint8_t LockStrength = 0;
+  uint8_t Security = 0;
+
+  static TAlarmHandler AlarmHandler;
+};
+
+// A lockable object with an inventory (Containers.cpp).
+class TContainer : public TLockable {
+ public:
+  // Four draws: the lockable's two, then its own lock strength and security. Starts locked.
+  explicit TContainer(TDatabase* mydb);
+
+  // Household stock by the city ring of the container's map: a chance of a money slot, then a few stacks of
+  // legal misc items of the container's category that are sold somewhere (any but food for mtAll). Without
+  // a map nothing is drawn or added.
+  void AddRandomItems();
+
+  // An owner moves one stack in or out as its current job says, a thief empties the money and misc items
+  // (after picking the lock), a courier picks up at a factory or depot and delivers elsewhere, earning 50
+  // and locking the container. Anyone else is refused.
+  bool Use(const pCreature& creature) override;
+
+  PInventory ItemList;  // 20 slots; may be the shared stock of the zone's shops
+  bool IsLoot = false;
+  TMiscItemType Category = mtAll;
+};
+
+// A counter with a stock of items (Shops.cpp).
+class TShop : public TActivator {
+ public:
+  // Draws the seed, then the cash.
+  TShop(TDatabase* mydb, TShopCategory cat);
+
+  // The price a buyer of that charisma pays for a base price: base - Round((charisma - 10) x base / 100).
+  [[nodiscard]] static int32_t PriceFor(int32_t base, int charisma);
+  // The stock sales draw from: the linked container's inventory, else the shop's own.
+  [[nodiscard]] TInventory* Stock() const;
+
+  // Empties the own stock and fills it by category: weapons (with ammunition) and armour, or misc items of
+  // the sub-category; a pawn shop or a shop without category stays empty.
+  void AddItems();
+  // The creature buys one random affordable misc item with the usage. False, with nothing changed, when
+  // there is none or its inventory refuses.
+  [[nodiscard]] bool Buy(const pCreature& creature, TItemUsage usage);
+  // Shopping trip: one random affordable item the creature's job and needs call for.
+  bool Use(const pCreature& creature) override;
+
+  int32_t Seed = 0;
+  TDatabase* DB = nullptr;
+  PInventory ItemList;  // own stock, 10 slots
+  pActivator Container;  // the container whose inventory serves as the stock; not owned
+  bool PawnMode = false;
+  TShopCategory Category = shNone;
+  TMiscItemType SubCat = mtMisc;
+  bool AllowLegal = true;
+  bool AllowIllegal = false;
+  int32_t Cash = 0;
+  int32_t ItemWanted = -1;
+  int32_t QuantWanted = 0;
+
+ private:
+  // Takes one unit of the sold stock slot (only when the stock is a container's), charges the buyer the
+  // price of the base and pays the owners their share.
+  void Sell(TCitizen& buyer, int stockSlot, int32_t base);
+};
+
+// Work items, beds and food sources (Furniture.cpp).
+class TWorkItem : public TActivator {
+ public:
+  explicit TWorkItem(TDatabase* MyDB);
+
+  // An office worker earns at a computer; a factory worker earns at a work bench, and every fifth use puts
+  // a random product into the linked container and locks it. Anyone else, and any laboratory, is refused.
+  bool Use(const pCreature& creature) override;
+
+  uint8_t progress = 0;
+  TDatabase* db = nullptr;
+  TWorkItemType SubType = wiComputer;
+  TMiscItemType product = mtMisc;
+  pActivator Container;  // receives a work bench's products; not owned
+};
+
+class TBed : public TActivator {
+ public:
+  TBed();
+
+  // Sleeping (a sleep need of 5 or more), or treatment in a hospital (a health need of 3 or more), for a
+  // fee the sleeper can pay.
+  bool Use(const pCreature& creature) override;
+};
+
+class TFoodDistro : public TActivator {
+ public:
+  TFoodDistro();
+
+  // Eating, when hungry at all; the fee is charged only when it can be paid.
+  bool Use(const pCreature& creature) override;
+};
+
+// Furniture that only stands there.
+class TClutter : public TActivator {
+ public:
+  TClutter(const std::string& NewName, int32_t SID);
+
+  // Always refused.
+  bool Use(const pCreature& creature) override;
+};
+
+class TStair : public TActivator {
+ public:
+  TStair(pMap mDest, TPos pDest);
+
+  // Puts the creature on the destination tile and map; distance and occupancy are the callers' to check.
+  bool Use(const pCreature& creature) override;
+
+  pMap fMapDest = nullptr;
+  TPos fPosDest;
+};
+
+// Items lying on a tile.
+class TItemDrop : public TActivator {
+ public:
+  // Lies 300 turns.
+  explicit TItemDrop(const TInventorySlot& itemtype);
+
+  // Money goes to the creature's purse, anything else into its inventory; once picked up it refuses.
+  bool Use(const pCreature& creature) override;
+
+  TInventorySlot ItemRef;
+  bool destroyme = false;  // picked up
+};
+
+// Removes a world object from the world: its tile's link, its map's list and its zone's list, keeping the
+// order of the others, then frees it and clears its cell. False for a nil or cleared cell, or when the cell
+// was in neither list. Other holders keep the cleared cell and see it as gone.
+[[nodiscard]] bool RemoveActivator(const pActivator& Activator);

@@ -1,0 +1,17 @@
+// Doors: the lockable objects creatures open, close and pick on their way.
+#pragma once
+
+#include "world/objects/Activator.h"
+
+class TDoor : public TLockable {
+ public:
+  // The lockable's two draws, then its own lock strength and a one-in-four chance of a security level.
+  // Starts closed and unlocked.
+  explicit TDoor(TDatabase* mydb);
+
+  // From the door's tile or a neighbour on its map: an open door closes; a closed one opens, once unlocked by
+  // right (owner, the zone's faction or owners, a cop) or by picking. False when out of reach or still locked.
+  bool Use(const pCreature& Creature) override;
+
+  bool Indoor = false;  // between rooms of a building rather than an entrance
+};
