@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/WorldBuilder.h"
-#include "world/PathFindingReference.h"
+#include "world/creatures/PathFindingReference.h"
 
 namespace {
 
