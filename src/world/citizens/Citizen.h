@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@
 struct TLocalFaction;
 struct TNPCDef;
 struct TWeapon;
+
+// saves/player.sav under the program folder.
+std::filesystem::path PlayerSaveFile();
 
 struct TScore {
   uint32_t Score = 0;
@@ -149,6 +153,16 @@ class TCitizen : public TCreature {
   void DeadTurn();
 
   // --- The saved character (world/citizens/SavedCharacter.cpp).
+
+  // Writes the character's lines (statistics, skills, needs, score, state, inventory, position, money, job,
+  // body health, worn armour) through a temporary file and a rename. False, with `error` set, when a text
+  // holds a line break (it would shift every later line) or the file could not be written.
+  [[nodiscard]] bool SaveToFile(const std::filesystem::path& filename, std::string* error = nullptr) const;
+  // Reads a character written by SaveToFile onto this citizen (which needs a world, its 50 slots and a body).
+  // False when the file is missing, or, with `error` naming the file and line, when a line does not convert,
+  // the file ends early or a value cannot apply (a definition index or map outside the loaded world); the
+  // citizen is then left as it was.
+  [[nodiscard]] bool LoadFromFile(const std::filesystem::path& filename, std::string* error = nullptr);
 
   // --- Examine texts (world/citizens/Examine.cpp).
 };
