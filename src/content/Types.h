@@ -302,4 +302,3 @@ struct TUnderEffect {
 };
 
 using TQuickStringList = std::vector<TShortString<128>>;
-using TPtrList = std::vector<void*>;

@@ -19,11 +19,7 @@
 #include "world/RoadNet.h"
 
 class TFactionManager;
-
-// Typed copies of untyped lists, same length and order. Object entries are cell addresses (pActivator::get());
-// an entry whose object is gone becomes nil.
-[[nodiscard]] TActivatorList PtrListToActivatorList(const TPtrList& list);
-[[nodiscard]] TZoneList PtrListToZoneList(const TPtrList& list);
+struct TLocalFaction;
 
 // The per-turn object lists the NPC finders read; rebuilt at the start of every world turn. They hold cells
 // and own nothing; objects removed during the turn may still stand in them until the next refresh.
@@ -140,6 +136,13 @@ class TWorld {
   pCreature BuildNPC(pWorld World, int gfx, TPos pos, pMap dmap);
   // The living creatures of the NPC's map list (as of the last refresh) that it sees, itself left out.
   [[nodiscard]] TCreatureList GetVisibleNPCList(const pCreature& npc) const;
+  // --- Calls for help (world/citizens/Crime.cpp).
+
+  // Sends a working or idling police officer within one sector of the target's map to it; its cell or nil.
+  pCreature CallACop(const pCreature& target);
+  // The same with a member of the faction whose job is the faction's AttackJob; nil for no faction.
+  pCreature CallAThug(const pCreature& target, TLocalFaction* fact);
+
   // A new world object of that kind on a free tile of the map, or nil (occupied tile, a kind that builds
   // nothing, a tile off the map). Every call counts in FurniCount.
   pActivator BuildActivator(TActivatorType kind, TPos pos, pMap dmap);

@@ -291,22 +291,3 @@ TActivatorList TWorld::GetGlobalActivatorListComplete() const {
   }
   return list;
 }
-
-TActivatorList PtrListToActivatorList(const TPtrList& list) {
-  TActivatorList typed;
-  typed.reserve(list.size());
-  for (void* entry : list) {
-    // The object knows its own cell, which is the entry.
-    const auto* cell = static_cast<const TCell<TActivator>*>(entry);
-    const TActivator* object = cell ? cell->Get() : nullptr;
-    typed.push_back(object ? object->MySelf : nullptr);
-  }
-  return typed;
-}
-
-TZoneList PtrListToZoneList(const TPtrList& list) {
-  TZoneList typed;
-  typed.reserve(list.size());
-  for (void* entry : list) typed.push_back(static_cast<pZone>(entry));
-  return typed;
-}

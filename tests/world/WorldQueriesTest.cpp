@@ -543,20 +543,4 @@ TEST(WorldQueriesTest, GlobalObjectListsFollowTheMapsInOrder) {
   EXPECT_EQ(w.GetGlobalActivatorListFast().back(), h);
 }
 
-TEST(WorldQueriesTest, UntypedListsCopyInOrder) {
-  TWorldBuilder b;
-  TWorld& w = b.World();
-  const pMap map = b.Map(0, 0);
-  const pActivator kept = w.BuildActivator(atClutter, P(1, 1), map);
-  const pActivator gone = w.BuildActivator(atClutter, P(2, 2), map);
-  const TPtrList objects = {kept.get(), gone.get(), kept.get()};
-  ASSERT_TRUE(w.KillActivator(gone));
-  EXPECT_EQ(PtrListToActivatorList(objects), (TActivatorList{kept, nullptr, kept}));
-
-  const pZone z1 = b.AddZone(map, P(0, 0), P(1, 1), ztPark);
-  const pZone z2 = b.AddZone(map, P(2, 2), P(3, 3), ztPark);
-  EXPECT_EQ(PtrListToZoneList({z2, z1}), (TZoneList{z2, z1}));
-  EXPECT_TRUE(PtrListToZoneList({}).empty());
-}
-
 }  // namespace

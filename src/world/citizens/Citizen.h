@@ -132,7 +132,39 @@ class TCitizen : public TCreature {
 
   // --- Combat (world/citizens/Combat.cpp).
 
+  // Same faction; else zombies side with zombies; else never the current attacker; else a relation of 26 or
+  // more. False for a creature gone.
+  [[nodiscard]] bool IsFriend(const pCreature& target) const;
+  // Exactly one zombie of the two; else the current attacker or a relation below -25. False for a creature
+  // gone.
+  [[nodiscard]] bool IsFoe(const pCreature& target) const;
+  // Harming this citizen is a crime: never a zombie; True without a faction; else the faction's Legal flag.
+  [[nodiscard]] bool IsLegit() const;
+  // Health share of endurance plus the weapon's stats and Round(Damage x Accuracy / 100).
+  [[nodiscard]] int GetCombatStrength();
+  // Percent chance to hit the creature at that part with the weapon in hand; 0 when it is unseen or out of
+  // range. May be negative.
+  [[nodiscard]] int GetHitChance(const pCreature& target, bool burst, TBodyPart part);
+  // Percent chance to hit the tile; -1 when it is unseen or out of range.
+  [[nodiscard]] int GetHitChanceLoc(TPos tgpos, bool burst);
+  // One attack (three shots for a burst) on a creature: the damage dealt before armour, 0 out of range, -1
+  // when the target is gone or unseen or the magazine is empty.
+  int Attack(const pCreature& target, bool Burst, TBodyPart location);
+  // The player's attack on a tile: every creature and destructible thing in the blast; always -1.
+  int AttackLoc(TPos tgloc, bool Burst, TBodyPart location);
+  // The victim's side of a hit: witnesses take up the fight, relations, wanted level, kill score. True when
+  // somebody took up the fight.
+  bool OnHit(const pCreature& shooter);
+  // The weapon's lasting effects and blood on a victim of an area attack; always True.
+  bool OnWeaponHit(const TWeapon* weapon);
+
   // --- Crime, alarms and calls for help (world/citizens/Crime.cpp).
+
+  // A pickpocket's attempt on a living creature next to it on its map; True when an attempt was made.
+  bool Interact(const pCreature& target);
+  // A door's or container's alarm set off by this citizen: the police for a lawful owner faction, else
+  // that faction's fighters (an ownerless object becomes "civilian"). Always True.
+  bool OnTriggerAlarm(const pActivator& ref);
 
   // --- Needs and state choice (world/ai/Needs.cpp).
 

@@ -10,7 +10,8 @@
 namespace fs = std::filesystem;
 
 bool SaveFactionFile(const TLocalFaction& faction) {
-  if (!IsSafeFileID(faction.ID)) return false;
+  // "load.kep" is the folder's index, never a faction.
+  if (!IsSafeFileID(faction.ID) || faction.ID == "load") return false;
   const fs::path file = ProgramFolder() / kFactionFolder / (faction.ID.str() + std::string(kRecordFileExtension));
   return ReplaceFile(file, EncodeRecord(faction));
 }

@@ -11,7 +11,7 @@
 inline constexpr std::string_view kFactionFolder = "data/factions/";
 
 // Replaces ProgramFolder()/data/factions/<ID>.kep with the record's 2188-byte image. False when the ID
-// cannot name a file safely or the write failed.
+// cannot name a file safely, is "load" (the index name), or the write failed.
 [[nodiscard]] bool SaveFactionFile(const TLocalFaction& faction);
 
 // Reads one faction file; its ID comes from the file name, whatever the record holds. Nothing, with `error`
