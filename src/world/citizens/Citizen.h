@@ -197,4 +197,15 @@ class TCitizen : public TCreature {
   [[nodiscard]] bool LoadFromFile(const std::filesystem::path& filename, std::string* error = nullptr);
 
   // --- Examine texts (world/citizens/Examine.cpp).
+
+  // "He" or "She".
+  [[nodiscard]] std::string SexToString() const;
+  // "His " or "Her ".
+  [[nodiscard]] std::string SexToString2() const;
+  // The examine text: build and looks, sex and job, the job in progress, what is in hand and worn, the body.
+  [[nodiscard]] std::string DescriptionFull();
+  // The short line shown while cycling through targets; the player's character describes its health.
+  [[nodiscard]] std::string Description();
+  // The body state sentence written after a hit.
+  [[nodiscard]] std::string DescShort() const;
 };
