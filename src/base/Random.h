@@ -17,7 +17,8 @@ struct TRandomDraw {
   bool operator==(const TRandomDraw&) const = default;
 };
 
-// Records every draw while alive, so tests can pin the exact draws a routine makes.
+// Records every draw while alive, so tests can pin the exact draws a routine makes; traces alive at
+// the same time each see every draw, whatever their nesting or order of destruction.
 class TRandomTrace {
  public:
   TRandomTrace();
@@ -32,5 +33,4 @@ class TRandomTrace {
  private:
   friend int32_t Random(int32_t n);
   std::vector<TRandomDraw> draws;
-  TRandomTrace* outer;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 TEST(Random, KnownSequenceFromZero) {
   RandSeed = 0;
   std::vector<int32_t> got;
@@ -23,15 +25,31 @@ TEST(Random, NegativeBoundIsUnsignedAndResultSigned) {
   EXPECT_EQ(RandSeed, 0xF0000000u);
 }
 
-TEST(Random, TraceRecordsBoundsAndResultsAndNests) {
+TEST(Random, EveryLiveTraceSeesEveryDraw) {
   RandSeed = 0;
   TRandomTrace outer;
   Random(100);
   {
     TRandomTrace inner;
     Random(7);
-    EXPECT_EQ(inner.Bounds(), std::vector<int32_t>{7});
+    EXPECT_EQ(inner.Draws(), (std::vector<TRandomDraw>{{7, 0}}));
   }
   Random(100);
-  EXPECT_EQ(outer.Draws(), (std::vector<TRandomDraw>{{100, 0}, {100, 86}}));
+  // The inner trace must not hide its draw from the outer one.
+  EXPECT_EQ(outer.Draws(), (std::vector<TRandomDraw>{{100, 0}, {7, 0}, {100, 86}}));
+}
+
+TEST(Random, TracesEndingOutOfOrderKeepRecording) {
+  RandSeed = 0;
+  auto first = std::make_unique<TRandomTrace>();
+  TRandomTrace second;
+  Random(100);
+  first.reset();  // the older trace ends while the younger one lives on
+  Random(100);
+  {
+    TRandomTrace third;
+    Random(100);
+    EXPECT_EQ(third.Bounds(), std::vector<int32_t>{100});
+  }
+  EXPECT_EQ(second.Draws(), (std::vector<TRandomDraw>{{100, 0}, {100, 3}, {100, 86}}));
 }
