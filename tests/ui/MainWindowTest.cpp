@@ -3,13 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "support/QtTestApp.h"
 
 TEST(MainWindow, OpensTitledVantrel) {
-  int argc = 1;
-  char name[] = "test_ui";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  TestApp();
   TDisplayForm window;
   window.show();
   EXPECT_EQ(window.windowTitle(), QString("Vantrel"));
