@@ -11,6 +11,7 @@
 #include "world/Building.h"
 #include "world/citizens/Citizen.h"
 #include "world/objects/Doors.h"
+#include "world/creatures/PathFinding.h"
 #include "world/World.h"
 
 namespace {
@@ -22,9 +23,6 @@ TPos At(int x, int y, int cost = 0) {
   return TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(cost)};
 }
 
-// A stale link reads as no object.
-const TActivator* ObjectOn(const TNode& node) { return Deref(node.Activator); }
-
 bool IsFree(const TNode& node) { return !node.BlockPath && !ObjectOn(node); }
 
 bool HoldsBlockingObject(const TNode& node) {
@@ -33,9 +31,6 @@ bool HoldsBlockingObject(const TNode& node) {
 }
 
 int WeightOf(const TNode& node) { return node.Data ? node.Data->Weight : 0; }
-
-// The terrain's weight, +2 while a timed effect lies on the tile.
-int WalkCost(const TNode& node) { return WeightOf(node) + (node.EffectID == kNone ? 0 : 2); }
 
 bool IsIndoor(const TNode& node) { return node.Data && node.Data->Indoor; }
 
@@ -87,7 +82,7 @@ TPos TWorld::GetRandomPosRND(pMap dmap) {
     if (x >= dmap->MaxX || y >= dmap->MaxY) continue;
     const TNode* node = dmap->NodeAt(static_cast<int>(x), static_cast<int>(y));
     if (node && node->Data && IsFree(*node) && !node->Data->Indoor)
-      return At(static_cast<int>(x), static_cast<int>(y), WalkCost(*node));
+      return At(static_cast<int>(x), static_cast<int>(y), TileCost(*node));
   }
   return GetRandomPos(dmap);
 }
@@ -113,7 +108,7 @@ TPath TWorld::ZoneToPathDeco(pMap dmap, pZone Zone, bool Indoor) const {
           const TActivator* object = next ? ObjectOn(*next) : nullptr;
           if (!object) continue;
           const bool orthogonal = nx == x || ny == y;
-          if (object->fBlock || (orthogonal && object->kind == atDoor)) clear = false;
+          if (object->fBlock || (orthogonal && AsDoor(object))) clear = false;
         }
       }
       if (clear) tiles.push_back(At(x, y, WeightOf(*node)));
@@ -130,7 +125,7 @@ TPath TWorld::ZoneToPathWalkable(pMap dmap, pZone Zone, bool Indoor) const {
       const TNode* node = dmap->NodeAt(x, y);
       if (!node || node->BlockPath || HoldsBlockingObject(*node)) continue;
       if (Indoor && !IsIndoor(*node)) continue;
-      tiles.push_back(At(x, y, WalkCost(*node)));
+      tiles.push_back(At(x, y, TileCost(*node)));
     }
   }
   return tiles;

@@ -28,8 +28,13 @@ std::string Show(const TPath& path) {
   return text;
 }
 
+// A door of that kind is a real door; anything else is clutter of the kind.
 pActivator PlaceThing(TWorldBuilder& b, pMap map, TPos pos, bool block, TActivatorType kind = atClutter) {
-  auto thing = std::make_unique<TClutter>("Thing", 0);
+  std::unique_ptr<TActivator> thing;
+  if (kind == atDoor)
+    thing = std::make_unique<TDoor>(b.World().DB.get());
+  else
+    thing = std::make_unique<TClutter>("Thing", 0);
   thing->fBlock = block;
   thing->kind = kind;
   return b.PlaceObject(map, pos, std::move(thing));
@@ -244,6 +249,17 @@ TEST(WorldQueriesTest, ZoneToPathWalkableTakesTheWholeZone) {
   EXPECT_EQ(Show(b.World().ZoneToPathWalkable(map, zone, true)), "(0,1:1)(0,2:1)(0,3:1)(1,3:1)(2,1:3)(2,2:1)");
   EXPECT_TRUE(b.World().ZoneToPathWalkable(nullptr, zone, false).empty());
   EXPECT_TRUE(b.World().ZoneToPathWalkable(map, nullptr, false).empty());
+}
+
+TEST(WorldQueriesTest, ZoneTileCostsSaturate) {
+  TWorldBuilder b;
+  const pMap map = b.Map(0, 0);
+  const pZone zone = b.AddZone(map, P(0, 0), P(1, 0), ztPark);
+  TNodeData heavy = *map->NodeAt(0, 0)->Data;
+  heavy.Weight = 32766;
+  map->NodeAt(0, 0)->Data = &heavy;
+  map->NodeAt(0, 0)->EffectID = "fire";
+  EXPECT_EQ(Show(b.World().ZoneToPathWalkable(map, zone, false)), "(0,0:32767)(1,0:1)") << "never wraps negative";
 }
 
 // --- Maps by distance

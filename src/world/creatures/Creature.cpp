@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "content/DisplayTexts.h"
 #include "world/objects/Activator.h"
+#include "world/objects/Doors.h"
 #include "world/Map.h"
 #include "world/creatures/PathFinding.h"
 #include "world/World.h"
@@ -55,7 +56,7 @@ bool TCreature::IsWalkable(TPos pos) const {
   const TNode* node = CurrentMap ? CurrentMap->NodeAt(pos.X, pos.Y) : nullptr;
   if (!node || node->BlockPath) return false;
   const TActivator* object = ObjectOn(*node);
-  return !object || !object->fBlock || object->kind == atDoor;
+  return !object || !object->fBlock || AsDoor(object);
 }
 
 pActivator FindActivatorAt(TPos pos, pMap map) {

@@ -21,10 +21,8 @@ bool SameTile(TPos a, TPos b) { return a.X == b.X && a.Y == b.Y; }
 int Chebyshev(TPos a, TPos b) { return std::max(std::abs(a.X - b.X), std::abs(a.Y - b.Y)); }
 
 // The door standing on the tile, open or closed as asked; nil for any other object.
-TLockable* DoorOn(const TNode* node, bool open) {
-  TActivator* object = node ? ObjectOn(*node) : nullptr;
-  if (!object || object->kind != atDoor) return nullptr;
-  auto* door = dynamic_cast<TLockable*>(object);
+TDoor* DoorOn(const TNode* node, bool open) {
+  TDoor* door = AsDoor(node ? ObjectOn(*node) : nullptr);
   return door && door->fOpen == open ? door : nullptr;
 }
 
@@ -66,7 +64,7 @@ bool TCreature::StepPath() {
   const TMap* map = CurrentMap;
 
   // Stepping into a closed door spends the step opening it.
-  if (TLockable* door = DoorOn(map ? map->NodeAt(next.X, next.Y) : nullptr, false)) {
+  if (TDoor* door = DoorOn(map ? map->NodeAt(next.X, next.Y) : nullptr, false)) {
     if (!Self()) return false;
     (void)door->Use(MySelf);  // the outcome is read from the door
     return door->fOpen;
@@ -74,7 +72,7 @@ bool TCreature::StepPath() {
 
   // A house door left open behind is closed, and locked once outside.
   if (map && map == LastMap && Job != jtZombie && Self()) {
-    TLockable* door = DoorOn(map->NodeAt(LastPosition.X, LastPosition.Y), true);
+    TDoor* door = DoorOn(map->NodeAt(LastPosition.X, LastPosition.Y), true);
     if (door && door->CurrentZone && door->CurrentZone->ZoneType == ztHousing) {
       (void)door->Use(MySelf);  // an open door in reach always closes
       const TNode* here = map->NodeAt(Position.X, Position.Y);
@@ -102,7 +100,7 @@ bool TCreature::MoveManual(TPos Dest) {
   if (!node || node->BlockPath) return false;
   if (TActivator* object = ObjectOn(*node)) {
     const pActivator cell = node->Activator;  // keeps the object while it is used
-    if (object->kind == atDoor && DoorOn(node, false)) {
+    if (DoorOn(node, false)) {
       if (Self() && object->Use(MySelf)) return true;
       if (World) World->DebugOut->StartColouredLine("You were unable to pick the lock", clFailure);
       return false;

@@ -128,20 +128,15 @@ bool SameTile(TPos a, TPos b) { return a.X == b.X && a.Y == b.Y; }
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-bool IsIndoorDoor(const TActivator& object) {
-  const auto* door = dynamic_cast<const TDoor*>(&object);
-  return door && door->Indoor;
-}
-
 // Whether the search may enter the tile: `fromIndoor` tells the terrain of the tile being expanded.
 bool SearchAdmits(const TNode& node, bool fromIndoor, const TActivator* startEntrance,
                   const TActivator* destEntrance) {
   if (node.BlockPath) return false;
   const TActivator* object = ObjectOn(node);
   if (!object) return true;
-  if (object->kind != atDoor) {
-    if (!object->fBlock || (object->fDestructible && object->Health <= 0)) return true;
-  } else if (fromIndoor || IsIndoorDoor(*object)) {
+  if (const TDoor* door = AsDoor(object)) {
+    if (fromIndoor || door->Indoor) return true;
+  } else if (!object->fBlock || (object->fDestructible && object->Health <= 0)) {
     return true;
   }
   return object == startEntrance || object == destEntrance;
@@ -219,7 +214,7 @@ TPath TCreature::AdjacentNodesIdle(TPos pos) const {
     const TActivator* object = ObjectOn(node);
     cost = TileCost(node);
     const int16_t weight = node.Data ? node.Data->Weight : 0;
-    return weight < 10 && (!object || (!object->fBlock && object->kind != atDoor));
+    return weight < 10 && (!object || (!object->fBlock && !AsDoor(object)));
   });
   return result.empty() ? AdjacentNodesFree(pos) : result;
 }

@@ -107,6 +107,12 @@ bool TLockable::Unlock(const pCreature& Creature) {
   return result;
 }
 
+TDoor* AsDoor(TActivator* object) {
+  return object && object->kind == atDoor ? dynamic_cast<TDoor*>(object) : nullptr;
+}
+
+const TDoor* AsDoor(const TActivator* object) { return AsDoor(const_cast<TActivator*>(object)); }
+
 TDoor::TDoor(TDatabase* mydb) : TLockable(mydb) {
   fBlockView = true;
   fDestructible = true;

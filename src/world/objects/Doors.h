@@ -15,3 +15,8 @@ class TDoor : public TLockable {
 
   bool Indoor = false;  // between rooms of a building rather than an entrance
 };
+
+// The object as a door: its kind says door and it is one, so a template's kind never makes a crate a door
+// nor leaves a door without its rule. Walkability, path finding and movement all ask this one question.
+[[nodiscard]] TDoor* AsDoor(TActivator* object);
+[[nodiscard]] const TDoor* AsDoor(const TActivator* object);

@@ -10,6 +10,7 @@
 
 #include "world/creatures/PathFindingReference.h"
 #include "base/Random.h"
+#include "content/Templates.h"
 #include "support/WorldBuilder.h"
 #include "world/objects/Doors.h"
 #include "world/creatures/PathFinding.h"
@@ -172,6 +173,46 @@ INSTANTIATE_TEST_SUITE_P(
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return s;
     });
+
+// A template's kind can disagree with the object built: walkability, the search's neighbours and a step along
+// a plan must all tell a door the same way.
+TEST(DoorRuleTest, WalkersAgreeOnWhatIsADoor) {
+  struct {
+    const char* name;
+    int object;  // 0 door, 1 container, 2 crate
+    TActivatorType templateKind;
+    bool door;
+  } cases[] = {{"door from a door template", 0, atDoor, true},
+               {"container from a door template", 1, atDoor, false},
+               {"crate from a door template", 2, atDoor, false},
+               {"door from a crate template", 0, atClutter, false}};
+  for (const auto& k : cases) {
+    TWorldBuilder b(TestSetup(1, 1, 5, 5));
+    const pMap map = b.Map(0, 0);
+    b.Paint(map, {"", "", ",,,"});
+    TCitizen& c = Placed(b, map, {1, 2});
+    c.fAlive = true;
+    std::unique_ptr<TActivator> made;
+    if (k.object == 0) made = std::make_unique<TDoor>(b.World().DB.get());
+    if (k.object == 1) made = std::make_unique<TContainer>(b.World().DB.get());
+    if (k.object == 2) made = std::make_unique<TClutter>("Crate", 4);
+    TFurniture look;
+    look.Category = k.templateKind;
+    look.Block = true;
+    look.BlockView = true;
+    made->LoadData(look);
+    if (auto* lock = dynamic_cast<TLockable*>(made.get())) lock->fLocked = false;
+    TActivator& object = *b.PlaceObject(map, {2, 2}, std::move(made))->Get();
+
+    EXPECT_EQ(c.IsWalkable({2, 2}), k.door) << k.name;
+    EXPECT_EQ(c.PathContains(c.AdjacentNodesSearch({1, 2}, nullptr, nullptr), {2, 2}), k.door) << k.name;
+    // A door on the plan is opened in place; anything else the plan leads onto is stepped on.
+    c.CalculatedPath = {TPos{2, 2, 0}};
+    ASSERT_TRUE(c.StepPath()) << k.name;
+    EXPECT_EQ(c.Position.X, k.door ? 1 : 2) << k.name;
+    EXPECT_EQ(!object.fBlockView, k.door) << k.name << ": only a door opens";
+  }
+}
 
 // --- Back-walk helpers
 
