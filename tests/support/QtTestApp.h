@@ -24,3 +24,8 @@ inline TGuardedApplication& TestApp() {
   }
   return *app;
 }
+
+// A fixture's first member, so the application exists before any widget member is built.
+struct TTestAppFirst {
+  TTestAppFirst() { TestApp(); }
+};
