@@ -1,0 +1,217 @@
+// The shared editor controls.
+#include "tools/editors/EditorControls.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <climits>
+
+#include "base/Files.h"
+#include "base/Text.h"
+#include "platform/QtText.h"
+
+TSpinEdit::TSpinEdit(const QString& objectName, int minimum, int maximum, int value, QWidget* parent)
+    : QSpinBox(parent) {
+  setObjectName(objectName);
+  if (minimum == 0 && maximum == 0) {
+    setRange(INT_MIN, INT_MAX);
+    fFloor = 0;
+  } else {
+    setRange(minimum, maximum);
+    fFloor = minimum;
+  }
+  setValue(value);
+}
+
+int TSpinEdit::Value() const {
+  bool ok = false;
+  const int number = cleanText().trimmed().toInt(&ok);
+  if (!ok) return fFloor;
+  return number < minimum() ? minimum() : number > maximum() ? maximum() : number;
+}
+
+void TSpinEdit::SetValue(std::int64_t value) {
+  setValue(value < minimum() ? minimum() : value > maximum() ? maximum() : static_cast<int>(value));
+}
+
+TValueGrid::TValueGrid(const QString& objectName, const QString& keyTitle, const QString& valueTitle, QWidget* parent)
+    : QTableWidget(0, 2, parent) {
+  setObjectName(objectName);
+  setHorizontalHeaderLabels({keyTitle, valueTitle});
+  verticalHeader()->hide();
+  horizontalHeader()->setStretchLastSection(true);
+}
+
+void TValueGrid::SetRows(const std::vector<std::string>& keys, const QString& value) {
+  setRowCount(0);
+  setRowCount(static_cast<int>(keys.size()));
+  for (int row = 0; row < rowCount(); ++row) {
+    auto* key = new QTableWidgetItem(ToQString(keys[static_cast<std::size_t>(row)]));
+    key->setFlags(Qt::ItemIsEnabled);
+    setItem(row, 0, key);
+    setItem(row, 1, new QTableWidgetItem(value));
+  }
+}
+
+QString TValueGrid::Value(int row) const {
+  const QTableWidgetItem* cell = item(row, 1);
+  return cell ? cell->text() : QString();
+}
+
+void TValueGrid::SetValue(int row, const QString& value) {
+  if (row < 0 || row >= rowCount()) return;
+  if (QTableWidgetItem* cell = item(row, 1))
+    cell->setText(value);
+  else
+    setItem(row, 1, new QTableWidgetItem(value));
+}
+
+std::optional<std::int64_t> TValueGrid::Number(int row) const {
+  bool ok = false;
+  const qlonglong number = Value(row).trimmed().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return number;
+}
+
+TSlotList::TSlotList(const QString& objectName, int slotCount, QComboBox* source, QPushButton* add, QWidget* parent)
+    : QListWidget(parent), fSlots(slotCount), fSource(source), fAdd(add) {
+  setObjectName(objectName);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(fAdd, &QPushButton::clicked, this, [this] {
+    if (count() >= fSlots) return;
+    addItem(fSource->currentText());
+    Refresh();
+  });
+  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    menu.setObjectName("pop_effect");
+    QAction* remove = menu.addAction("Remove Selected");
+    remove->setEnabled(SelectedRow(this) >= 0);
+    QAction* clearAll = menu.addAction("Clear the List");
+    QAction* chosen = menu.exec(viewport()->mapToGlobal(at));
+    if (chosen == remove) RemoveSelected();
+    if (chosen == clearAll) ClearEntries();
+  });
+  Refresh();
+}
+
+void TSlotList::ShowSlots(const std::vector<std::string>& slotTexts) {
+  clear();
+  for (const std::string& slot : slotTexts)
+    if (slot != kNone) addItem(ToQString(slot));
+  Refresh();
+}
+
+std::vector<std::string> TSlotList::Entries() const {
+  std::vector<std::string> entries;
+  for (int row = 0; row < count(); ++row) entries.push_back(FromQString(item(row)->text()));
+  return entries;
+}
+
+void TSlotList::ClearEntries() {
+  clear();
+  Refresh();
+}
+
+void TSlotList::RemoveSelected() {
+  const int row = SelectedRow(this);
+  if (row >= 0) delete takeItem(row);
+  Refresh();
+}
+
+void TSlotList::Refresh() { fAdd->setEnabled(count() < fSlots); }
+
+QString WeightText(int tenths) {
+  return QLocale::system().toString(tenths / 10.0, 'g', QLocale::FloatingPointShortest) + " kg";
+}
+
+QLabel* NewWeightLabel(TSpinEdit* weight, QWidget* parent) {
+  auto* label = new QLabel("0.0 kg", parent);
+  label->setObjectName("lbl_weight");
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  QObject::connect(weight, &QSpinBox::valueChanged, label, [label](int value) { label->setText(WeightText(value)); });
+  return label;
+}
+
+void FillCombo(QComboBox* combo, const std::vector<std::string>& texts) {
+  combo->clear();
+  for (const std::string& text : texts) combo->addItem(ToQString(text));
+  combo->setCurrentIndex(-1);
+}
+
+void FillList(QListWidget* list, const std::vector<std::string>& texts) {
+  list->clear();
+  for (const std::string& text : texts) list->addItem(ToQString(text));
+}
+
+int FindText(const QComboBox* combo, const std::string& text) {
+  const QString wanted = ToQString(text);
+  for (int i = 0; i < combo->count(); ++i)
+    if (combo->itemText(i) == wanted) return i;
+  return -1;
+}
+
+int FindText(const QListWidget* list, const std::string& text) {
+  const QString wanted = ToQString(text);
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == wanted) return i;
+  return -1;
+}
+
+std::string SelectedText(const QComboBox* combo) {
+  return combo->currentIndex() < 0 ? std::string() : FromQString(combo->currentText());
+}
+
+int SelectedRow(const QListWidget* list) {
+  const QList<QListWidgetItem*> selected = list->selectedItems();
+  return selected.isEmpty() ? -1 : list->row(selected.front());
+}
+
+std::string SelectedText(const QListWidget* list) {
+  const int row = SelectedRow(list);
+  return row < 0 ? std::string() : FromQString(list->item(row)->text());
+}
+
+std::vector<std::string> ListIDs(const std::filesystem::path& folder, bool skipIndex, std::string_view extension) {
+  std::vector<std::string> ids;
+  for (const std::string& name : ListFolder(folder, extension)) {
+    if (skipIndex && name == "load.kep") continue;
+    ids.push_back(name.substr(0, name.size() >= 4 ? name.size() - 4 : 0));
+  }
+  return ids;
+}
+
+QComboBox* NewCombo(const QString& objectName, QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(objectName);
+  return combo;
+}
+
+QCheckBox* NewCheck(const QString& objectName, const QString& caption, QWidget* parent) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(objectName);
+  return box;
+}
+
+QLineEdit* NewEdit(const QString& objectName, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(objectName);
+  return edit;
+}
+
+QPushButton* NewButton(const QString& objectName, const QString& caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(objectName);
+  return button;
+}
+
+QListWidget* NewList(const QString& objectName, bool multiple, QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(objectName);
+  list->setSelectionMode(multiple ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+  return list;
+}

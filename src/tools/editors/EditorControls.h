@@ -1,0 +1,97 @@
+// The controls every content editor shares: spin edits with the number rules, value grids, slot lists of IDs,
+// the weight label, and the small routines that fill and search lists and combos.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A spin edit; a range of 0..0 accepts any integer. A text that is not a number reads as the minimum
+// (0 for an unbounded one).
+class TSpinEdit : public QSpinBox {
+  Q_OBJECT
+ public:
+  TSpinEdit(const QString& objectName, int minimum = 0, int maximum = 0, int value = 0, QWidget* parent = nullptr);
+  [[nodiscard]] int Value() const;
+  void SetValue(std::int64_t value);
+
+ private:
+  int fFloor = 0;
+};
+
+// A two-column grid of keys and values below a title row.
+class TValueGrid : public QTableWidget {
+  Q_OBJECT
+ public:
+  TValueGrid(const QString& objectName, const QString& keyTitle, const QString& valueTitle, QWidget* parent = nullptr);
+  void SetRows(const std::vector<std::string>& keys, const QString& value);
+  [[nodiscard]] QString Value(int row) const;
+  void SetValue(int row, const QString& value);
+  // The cell as a whole number; nothing for text that is not one (or a row that does not exist).
+  [[nodiscard]] std::optional<std::int64_t> Number(int row) const;
+};
+
+// A list of IDs that fills a fixed number of record slots: a combo to pick from, "Add", and a context menu
+// with "Remove Selected" and "Clear the List". "Add" is enabled exactly while the list has a free slot.
+class TSlotList : public QListWidget {
+  Q_OBJECT
+ public:
+  TSlotList(const QString& objectName, int slotCount, QComboBox* source, QPushButton* add, QWidget* parent = nullptr);
+  int Slots() const { return fSlots; }
+  // The entries, shown from slots: every slot that is not "none", in slot order.
+  void ShowSlots(const std::vector<std::string>& slotTexts);
+  [[nodiscard]] std::vector<std::string> Entries() const;
+  void ClearEntries();
+  void RemoveSelected();
+
+ private:
+  void Refresh();
+  int fSlots;
+  QComboBox* fSource;
+  QPushButton* fAdd;
+};
+
+// The tenths of a kilogram as "1.5 kg".
+QString WeightText(int tenths);
+
+// A label that shows the spin edit's value as a weight, following every change.
+QLabel* NewWeightLabel(TSpinEdit* weight, QWidget* parent);
+
+// Combos and lists: fill, find the first entry with a text, and read the selected entry.
+void FillCombo(QComboBox* combo, const std::vector<std::string>& texts);
+void FillList(QListWidget* list, const std::vector<std::string>& texts);
+[[nodiscard]] int FindText(const QComboBox* combo, const std::string& text);
+[[nodiscard]] int FindText(const QListWidget* list, const std::string& text);
+[[nodiscard]] std::string SelectedText(const QComboBox* combo);
+[[nodiscard]] int SelectedRow(const QListWidget* list);
+[[nodiscard]] std::string SelectedText(const QListWidget* list);
+
+// The display texts of values first .. last of an enumeration.
+template <typename E, typename F>
+std::vector<std::string> EnumTexts(int first, int last, F toString) {
+  std::vector<std::string> texts;
+  for (int value = first; value <= last; ++value) texts.push_back(toString(static_cast<E>(value)));
+  return texts;
+}
+
+// Names of the folder's "*.kep" files less their last four characters, in listing order; "load.kep" is
+// left out when `skipIndex`.
+std::vector<std::string> ListIDs(const std::filesystem::path& folder, bool skipIndex,
+                                 std::string_view extension = ".kep");
+
+// Named controls, as the editors and their tests find them.
+QComboBox* NewCombo(const QString& objectName, QWidget* parent);
+QCheckBox* NewCheck(const QString& objectName, const QString& caption, QWidget* parent);
+QLineEdit* NewEdit(const QString& objectName, QWidget* parent);
+QPushButton* NewButton(const QString& objectName, const QString& caption, QWidget* parent);
+QListWidget* NewList(const QString& objectName, bool multiple, QWidget* parent);

@@ -1,0 +1,170 @@
+// Bindings of a record's fields, named as in its layout table, to editor controls: one list per editor drives
+// both its record-to-controls and its controls-to-record routine.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/QtText.h"
+#include "tools/editors/EditorControls.h"
+#include "tools/editors/RecordView.h"
+
+// How a text chosen from a combo or list is shown: kept when no entry equals it, the selection cleared first,
+// or the first entry selected first.
+enum TShowRule { srKeep, srClear, srFirst };
+
+template <typename R>
+class TFieldBinder {
+ public:
+  // Shows every bound field of the record.
+  void Show(const R& record) const {
+    TRecordImage<R> image(record);
+    TRecordView<R> view = image.View();
+    for (const TBinding& binding : fBindings)
+      if (binding.show) binding.show(view);
+  }
+
+  // A record that starts with all bytes zero, every bound field taken from its control.
+  R Apply() const {
+    TRecordImage<R> image;
+    TRecordView<R> view = image.View();
+    for (const TBinding& binding : fBindings)
+      if (binding.apply) binding.apply(view);
+    return image.Record();
+  }
+
+  void Number(std::string_view field, TSpinEdit* spin, std::size_t element = 0) {
+    Check(field);
+    Add([=](TRecordView<R>& v) { spin->SetValue(v.Int(field, element)); },
+        [=](TRecordView<R>& v) { v.SetInt(field, spin->Value(), element); });
+  }
+
+  void Text(std::string_view field, QLineEdit* edit) {
+    Check(field);
+    Add([=](TRecordView<R>& v) { edit->setText(ToQString(v.Text(field))); },
+        [=](TRecordView<R>& v) { v.SetText(field, FromQString(edit->text())); });
+  }
+
+  void Flag(std::string_view field, QCheckBox* box, std::size_t element = 0) {
+    Check(field);
+    Add([=](TRecordView<R>& v) { box->setChecked(v.Int(field, element) != 0); },
+        [=](TRecordView<R>& v) { v.SetInt(field, box->isChecked() ? 1 : 0, element); });
+  }
+
+  // Entry i is value i; a value without an entry selects nothing, and no selection is stored as -1 (the
+  // signed kinds' "any", the byte 255 of the unsigned ones).
+  void Index(std::string_view field, QComboBox* combo) {
+    Check(field);
+    Add(
+        [=](TRecordView<R>& v) {
+          std::int64_t value = v.Int(field);
+          if (value == 255 && TRecordView<R>::Field(field).Size == 1) value = -1;
+          combo->setCurrentIndex(value >= 0 && value < combo->count() ? static_cast<int>(value) : -1);
+        },
+        [=](TRecordView<R>& v) { v.SetInt(field, combo->currentIndex()); });
+  }
+
+  // A text field chosen from a combo; Apply takes the selected entry, `none` when nothing is selected.
+  void Choice(std::string_view field, QComboBox* combo, TShowRule rule, std::string none = {},
+              std::size_t element = 0) {
+    Check(field);
+    Add(
+        [=](TRecordView<R>& v) {
+          if (rule == srClear) combo->setCurrentIndex(-1);
+          if (rule == srFirst && combo->count() > 0) combo->setCurrentIndex(0);
+          const int found = FindText(combo, v.Text(field, element));
+          if (found >= 0) combo->setCurrentIndex(found);
+        },
+        [=](TRecordView<R>& v) {
+          v.SetText(field, combo->currentIndex() < 0 ? none : SelectedText(combo), element);
+        });
+  }
+
+  // As Choice, from a list with one selectable entry.
+  void Choice(std::string_view field, QListWidget* list, TShowRule rule, std::string none = {}) {
+    Check(field);
+    Add(
+        [=](TRecordView<R>& v) {
+          if (rule == srClear) list->clearSelection();
+          const int found = FindText(list, v.Text(field));
+          if (found >= 0) list->setCurrentRow(found);
+        },
+        [=](TRecordView<R>& v) {
+          v.SetText(field, SelectedRow(list) < 0 ? none : SelectedText(list));
+        });
+  }
+
+  // Grid row `row` holds element `element`; a cell that is not a whole number is stored as 0.
+  void Cell(std::string_view field, TValueGrid* grid, int row, std::size_t element) {
+    Check(field);
+    Add([=](TRecordView<R>& v) { grid->SetValue(row, QString::number(v.Int(field, element))); },
+        [=](TRecordView<R>& v) { v.SetInt(field, grid->Number(row).value_or(0), element); });
+  }
+
+  // A field of flags (an array of them or a body set): entry k selected exactly when flag k is set.
+  void Flags(std::string_view field, QListWidget* list) {
+    Check(field);
+    const bool set = TRecordView<R>::Field(field).Kind == fkBodySet;
+    Add(
+        [=](TRecordView<R>& v) {
+          for (int k = 0; k < list->count(); ++k) {
+            const bool on = set ? (v.Int(field) >> k) & 1 : v.Int(field, static_cast<std::size_t>(k)) != 0;
+            list->item(k)->setSelected(on);
+          }
+        },
+        [=](TRecordView<R>& v) {
+          std::int64_t bits = 0;
+          for (int k = 0; k < list->count(); ++k) {
+            const bool on = list->item(k)->isSelected();
+            if (set)
+              bits |= on ? std::int64_t{1} << k : 0;
+            else
+              v.SetInt(field, on ? 1 : 0, static_cast<std::size_t>(k));
+          }
+          if (set) v.SetInt(field, bits);
+        });
+  }
+
+  // The ID slotTexts of an array of texts: shown without "none" slotTexts, applied packed from slot 0, the rest "none".
+  void Slots(std::string_view field, TSlotList* list) {
+    Check(field);
+    Add(
+        [=](TRecordView<R>& v) {
+          std::vector<std::string> slotTexts;
+          for (std::size_t i = 0; i < TRecordView<R>::Count(field); ++i) slotTexts.push_back(v.Text(field, i));
+          list->ShowSlots(slotTexts);
+        },
+        [=](TRecordView<R>& v) {
+          const std::vector<std::string> entries = list->Entries();
+          for (std::size_t i = 0; i < TRecordView<R>::Count(field); ++i)
+            v.SetText(field, i < entries.size() ? entries[i] : std::string(kNone), i);
+        });
+  }
+
+  // A field no control carries, written with a fixed value.
+  void Constant(std::string_view field, std::int64_t value) {
+    Check(field);
+    Add({}, [=](TRecordView<R>& v) { v.SetInt(field, value); });
+  }
+  void Constant(std::string_view field, std::string text) {
+    Check(field);
+    Add({}, [=](TRecordView<R>& v) { v.SetText(field, text); });
+  }
+
+ private:
+  struct TBinding {
+    std::function<void(TRecordView<R>&)> show;
+    std::function<void(TRecordView<R>&)> apply;
+  };
+  static void Check(std::string_view field) { (void)TRecordView<R>::Field(field); }
+  void Add(std::function<void(TRecordView<R>&)> show, std::function<void(TRecordView<R>&)> apply) {
+    fBindings.push_back({std::move(show), std::move(apply)});
+  }
+  std::vector<TBinding> fBindings;
+};
