@@ -1,6 +1,7 @@
 // One-reference cells through which creatures, world objects and buildings are held, and the world's lists.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,31 @@ T* Deref(const TCellRef<T>& cell) noexcept {
   return cell ? cell->Get() : nullptr;
 }
 
+// A reference through a cell that reads as nil once the record behind it is freed, used like a plain pointer:
+// for records such as zones whose fields the rules read everywhere. Two references are equal when they
+// share the cell; any reference to a freed record equals nil.
+template <class T>
+class TCellPtr {
+ public:
+  TCellPtr() = default;
+  TCellPtr(std::nullptr_t) noexcept {}
+  explicit TCellPtr(TCellRef<T> cell) noexcept : fCell(std::move(cell)) {}
+
+  T* get() const noexcept { return Deref(fCell); }
+  T* operator->() const noexcept { return get(); }
+  T& operator*() const noexcept { return *get(); }
+  explicit operator bool() const noexcept { return get() != nullptr; }
+  const TCellRef<T>& Cell() const noexcept { return fCell; }
+
+  friend bool operator==(const TCellPtr& a, const TCellPtr& b) noexcept {
+    return a.fCell == b.fCell || (!a && !b);
+  }
+  friend bool operator==(const TCellPtr& a, std::nullptr_t) noexcept { return !a; }
+
+ private:
+  TCellRef<T> fCell;
+};
+
 class TCitizen;
 class TActivator;
 class TBuildingAncestor;
@@ -62,8 +88,9 @@ using pCreature = TCellRef<TCitizen>;
 using pActivator = TCellRef<TActivator>;
 using PBuildingAncestor = TCellRef<TBuildingAncestor>;
 
-// Maps and zones are plain records referred to by address; the world outlives everything in it.
-using pZone = TZone*;
+// A zone record belongs to its map, which frees it on release or with the map; holders then read nil.
+using pZone = TCellPtr<TZone>;
+// Maps are referred to by address: every map lives as long as the world.
 using pWorld = TWorld*;
 
 // None of these lists owns what it lists.

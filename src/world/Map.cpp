@@ -24,6 +24,8 @@ TMap::~TMap() {
     (*it)->Free();
   }
   Zones.clear();
+  for (const TCellRef<TZone>& record : fZoneRecords) record->Free();
+  fZoneRecords.clear();
   Buildings.clear();
   NPCList.clear();
 }
@@ -43,15 +45,17 @@ const TNode* TMap::NodeAt(int x, int y) const {
 }
 
 pZone TMap::NewZone() {
-  fZoneRecords.push_back(std::make_unique<TZone>());
-  return fZoneRecords.back().get();
+  fZoneRecords.push_back(NewCell<TZone>(std::make_unique<TZone>()));
+  return pZone(fZoneRecords.back());
 }
 
-bool TMap::ReleaseZone(pZone zone) {
-  const auto record = std::find_if(fZoneRecords.begin(), fZoneRecords.end(),
-                                   [zone](const std::unique_ptr<TZone>& r) { return r.get() == zone; });
+bool TMap::ReleaseZone(const pZone& zone) {
+  if (!zone) return false;
+  const auto record = std::find(fZoneRecords.begin(), fZoneRecords.end(), zone.Cell());
   if (record == fZoneRecords.end()) return false;
-  Zones.erase(std::remove(Zones.begin(), Zones.end(), zone), Zones.end());
+  const TCellRef<TZone> cell = *record;
+  std::erase(Zones, zone);
   fZoneRecords.erase(record);
+  cell->Free();
   return true;
 }

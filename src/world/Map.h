@@ -70,7 +70,8 @@ struct TAbstractBlock {
 using TAbstractDef = std::array<std::array<TAbstractBlock, 7>, 7>;
 
 // A sector map, or an upper floor of a building (the ground floor is part of its sector map). The map owns
-// its objects, its buildings and every zone record made for it; destroying it frees them all.
+// its objects, its buildings and every zone record made for it; destroying it frees them all, and
+// references to its zones held elsewhere read as nil from then on.
 struct TMap {
   TMap() = default;
   ~TMap();
@@ -114,9 +115,10 @@ struct TMap {
   // A new zero-filled zone record owned by this map; the caller lists it where it belongs (Zones, a
   // building's base zone).
   [[nodiscard]] pZone NewZone();
-  // Frees a zone record of this map and takes it out of Zones. Holders of the address must drop it.
-  [[nodiscard]] bool ReleaseZone(pZone zone);
+  // Frees a zone record of this map and takes it out of Zones; every other holder then reads it as nil.
+  // False for a zone that is not a record of this map.
+  [[nodiscard]] bool ReleaseZone(const pZone& zone);
 
  private:
-  std::vector<std::unique_ptr<TZone>> fZoneRecords;
+  std::vector<TCellRef<TZone>> fZoneRecords;
 };

@@ -156,7 +156,7 @@ std::optional<TWorldCache> TWorld::RefreshCache() {
       static_cast<void>(KillActivator(cell));
       continue;
     }
-    const TZone* zone = a->CurrentZone;
+    const TZone* zone = a->CurrentZone.get();
     switch (a->kind) {
       case atContainer: {
         // The kind comes from a template: only a real container has the stock the lists are about.
@@ -190,7 +190,7 @@ std::optional<TWorldCache> TWorld::RefreshCache() {
     for (int y = 0; y < Settings.CityHeight; ++y) {
       const TMap* map = SectorMap(x, y);
       if (!map) return std::nullopt;
-      for (const pZone zone : map->Zones)
+      for (const pZone& zone : map->Zones)
         if (zone && zone->ZoneType == ztPark) cache.ZonesParks.push_back(zone);
     }
   }

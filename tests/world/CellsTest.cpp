@@ -3,6 +3,7 @@
 
 #include "support/WorldBuilder.h"
 #include "world/Cells.h"
+#include "world/objects/Doors.h"
 
 namespace {
 
@@ -109,6 +110,63 @@ TEST_F(KillActivatorTest, FreeingTheMapFreesItsObjects) {
   b.DestroyWorld();
   EXPECT_TRUE(destroyed[0] && destroyed[1] && destroyed[2]);
   EXPECT_TRUE(held->Empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A zone named by an object, by citizens on another map and by the per-turn cache; releasing it or freeing
+// its map must leave each holder reading it as gone.
+class ZoneHoldersTest : public ::testing::Test {
+ protected:
+  TWorldBuilder b{TestSetup(2, 1, 10, 10)};
+  pMap map = b.Map(0, 0);
+  pZone zone = b.AddZone(map, {0, 0}, {5, 5}, ztHousing);
+  pActivator door = b.PlaceObject(map, {2, 2}, std::make_unique<TDoor>(nullptr), zone);
+  pCreature resident = b.PlaceCitizen(b.Map(1, 0), {1, 1});
+
+  void SetUp() override {
+    TCitizen& c = *Deref(resident);
+    c.HomeZone = zone;
+    c.WorkZone = zone;
+    b.World().DataCache.ZonesParks.push_back(zone);
+  }
+
+  void ExpectGone(const char* stage) {
+    const TCitizen& c = *Deref(resident);
+    EXPECT_FALSE(Deref(door)->CurrentZone) << stage;
+    EXPECT_FALSE(c.HomeZone) << stage;
+    EXPECT_FALSE(c.WorkZone) << stage;
+    EXPECT_FALSE(c.IsMine(c.HomeZone)) << stage;
+    ASSERT_EQ(b.World().DataCache.ZonesParks.size(), 1u) << stage;
+    EXPECT_FALSE(b.World().DataCache.ZonesParks[0]) << stage;
+  }
+};
+
+TEST_F(ZoneHoldersTest, ReleasedZoneReadsAsGone) {
+  const pZone held = zone;
+  ASSERT_TRUE(map->ReleaseZone(zone));
+  EXPECT_TRUE(map->Zones.empty());
+  ExpectGone("released");
+  EXPECT_FALSE(map->ReleaseZone(held)) << "a zone already released";
+  // A rule that consults the door's zone runs as for a door outside any zone.
+  auto& d = static_cast<TDoor&>(*Deref(door));
+  d.fLocked = true;
+  TCitizen& walker = *Deref(b.PlaceCitizen(map, {2, 3}));
+  walker.HomeZone = held;
+  walker.Job = jtCop;
+  EXPECT_TRUE(d.Use(walker.MySelf));
+}
+
+TEST_F(ZoneHoldersTest, ZoneOfAFreedMapReadsAsGone) {
+  const pActivator heldDoor = door;
+  b.World().FreeMap(b.World().MapList[0][0]);
+  EXPECT_TRUE(heldDoor->Empty());
+  const TCitizen& c = *Deref(resident);
+  EXPECT_FALSE(c.HomeZone);
+  EXPECT_FALSE(c.WorkZone);
+  EXPECT_FALSE(b.World().DataCache.ZonesParks[0]);
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TZoneList TCitizen::GetMyZones() const {
     for (int y = 0; y < World->Settings.CityHeight; ++y) {
       const TMap* map = World->SectorMap(x, y);
       if (!map) continue;
-      for (const pZone zone : map->Zones)
+      for (const pZone& zone : map->Zones)
         if (IsMine(zone)) zones.push_back(zone);
       for (const PBuildingAncestor& cell : map->Buildings) {
         const TBuildingAncestor* building = Deref(cell);

@@ -87,7 +87,7 @@ pActivator TCitizen::CheckContainers(TItemUsage usage) const {
     // A template may give the container kind to an object that holds no stock.
     const auto* container = dynamic_cast<const TContainer*>(object);
     if (!container || !container->ItemList) continue;
-    if (const TZone* zone = object->CurrentZone;
+    if (const TZone* zone = object->CurrentZone.get();
         zone && (zone->ZoneType == ztMiscShop || zone->ZoneType == ztFoodShop || zone->ZoneType == ztHospital))
       continue;
     for (const TInventorySlot& slot : container->ItemList->List)

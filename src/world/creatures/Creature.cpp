@@ -43,7 +43,7 @@ bool TCreature::IsPosInZone(pZone zone, TPos pos) const { return zone && zone->H
 
 pZone TCreature::GetZoneAt(TPos pos) const {
   if (!CurrentMap) return nullptr;
-  for (const pZone zone : CurrentMap->Zones)
+  for (const pZone& zone : CurrentMap->Zones)
     if (zone && zone->Holds(pos.X, pos.Y)) return zone;
   return nullptr;
 }

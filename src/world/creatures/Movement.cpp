@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "base/Log.h"
@@ -304,11 +305,11 @@ bool TCreature::MoveFollow(const pCreature& creature, int maxdist) {
   if (target.CurrentMap != CurrentMap) return MoveToComplete(goal, target.CurrentMap);
 
   if (std::abs(Position.X - goal.X) <= maxdist && std::abs(Position.Y - goal.Y) <= maxdist) {
-    TZone nearby;
-    nearby.Pos1 = TPos{Clamp16(goal.X - maxdist), Clamp16(goal.Y - maxdist), 0};
-    nearby.Pos2 = TPos{Clamp16(goal.X + maxdist), Clamp16(goal.Y + maxdist), 0};
-    nearby.CurrentMap = CurrentMap;
-    MoveIdle(&nearby);
+    const pZone nearby(NewCell<TZone>(std::make_unique<TZone>()));
+    nearby->Pos1 = TPos{Clamp16(goal.X - maxdist), Clamp16(goal.Y - maxdist), 0};
+    nearby->Pos2 = TPos{Clamp16(goal.X + maxdist), Clamp16(goal.Y + maxdist), 0};
+    nearby->CurrentMap = CurrentMap;
+    MoveIdle(nearby);
     return true;
   }
 

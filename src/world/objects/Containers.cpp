@@ -120,7 +120,7 @@ bool TContainer::Use(const pCreature& creature) {
 
   if (c->Job == jtCourier) {
     bool result = false;
-    const TZone* zone = CurrentZone;
+    const TZone* zone = CurrentZone.get();
     if (zone && (zone->ZoneType == ztFactory || zone->ZoneType == ztDepot)) {
       for (size_t i = 0; i < own.List.size(); ++i) {
         TInventorySlot slot = own.List[i];

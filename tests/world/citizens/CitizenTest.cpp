@@ -298,7 +298,7 @@ TEST(CitizenOwnershipTest, OwnedObjectsAndZones) {
   std::vector<pZone> floors;
   for (int k = 0; k < 2; ++k) floors.push_back(b.AddZone(building->Get()->LevelMap(k), {0, 0}, {4, 4}, ztHousing));
   const pZone nearSecond = b.AddZone(b.Map(0, 1), {7, 7}, {8, 8}, ztHousing);
-  for (const pZone zone : {far, near, floors[1], nearSecond}) zone->Owners.push_back(owner);
+  for (const pZone& zone : {far, near, floors[1], nearSecond}) zone->Owners.push_back(owner);
   notMine->Owners.push_back(other);
   EXPECT_EQ(c.GetMyZones(), (TZoneList{near, nearSecond, floors[1], far}));
 }
