@@ -36,6 +36,10 @@ class TProgramFolderScope {
   fs::path previous;
 };
 
+// The city sizes the new-game dialog offers, in sectors along each side.
+constexpr int kSmallestCity = 5;
+constexpr int kLargestCity = 20;
+
 // Faction IDs that never get a headquarters.
 const std::set<std::string> kNoHeadquarters = {"civilian", "zombie", "player", "Military", "gang"};
 
@@ -56,6 +60,7 @@ class TChecker {
     CheckZones();
     CheckBuildings();
     CheckDungeons();
+    CheckWorkPlaces();
     CheckNpcTemplates();
     CheckFactions();
     CheckBodies();
@@ -525,6 +530,70 @@ class TChecker {
     }
   }
 
+  // Every city size must be able to hold each job's work place and a dungeon. Definitions are drawn by the
+  // ring a sector gets from the bands of width W div 6 and H div 6 (no minimum, so a city under 6 sectors
+  // wide is all centre along that axis), weighted by the density of that ring.
+  void CheckWorkPlaces() {
+    struct TWorkPlace {
+      TJobType job;
+      TZoneType kind;
+    };
+    static const std::array<TWorkPlace, 8> places = {{{jtOfficeWorker, ztOffice},
+                                                      {jtArmsDealer, ztWeaponShop},
+                                                      {jtGrocer, ztFoodShop},
+                                                      {jtDoctor, ztHospital},
+                                                      {jtTrader, ztMiscShop},
+                                                      {jtFactoryWorker, ztFactory},
+                                                      {jtCourier, ztFactory},
+                                                      {jtCourier, ztDepot}}};
+    auto density = [](const TBuildingDef& b, TCityRing ring) {
+      return ring == crCenter ? b.Density0 : ring == crMedium ? b.Density1 : b.Density2;
+    };
+    auto standsIn = [&](const TBuildingDef& b, const std::set<TCityRing>& rings) {
+      if (b.Kind == ztDungeon) return false;
+      for (TCityRing ring : rings)
+        if (density(b, ring) > 0) return true;
+      return false;
+    };
+    for (int w = kSmallestCity; w <= kLargestCity; ++w) {
+      for (int h = kSmallestCity; h <= kLargestCity; ++h) {
+        const std::set<TCityRing> rings = DefinitionRings(w, h);
+        std::string ringNames;
+        for (TCityRing ring : rings) ringNames += (ringNames.empty() ? "" : ", ") + CityRingToString(ring);
+        const std::string who = "city of " + std::to_string(w) + " x " + std::to_string(h) + " sectors";
+        for (const TWorkPlace& place : places) {
+          bool found = false;
+          for (const auto& b : db.Buildings) found = found || (b->Kind == place.kind && standsIn(*b, rings));
+          if (!found)
+            Problem(who, JobTypeToString(place.job) + " has no work place: no " + ZoneTypeToString(place.kind) +
+                             " building has a density in its rings (" + ringNames + ")");
+        }
+        bool dungeon = false;
+        for (const auto& d : db.Dungeons) {
+          const PBuildingDef b = FindBuildingDef(db, d->BuildingID);
+          dungeon = dungeon || (b && standsIn(*b, rings));
+        }
+        if (!dungeon) Problem(who, "no dungeon's building has a density in its rings (" + ringNames + ")");
+      }
+    }
+  }
+  // The rings sectors of a w x h city count as when their buildings get definitions.
+  static std::set<TCityRing> DefinitionRings(int w, int h) {
+    const int w6 = w / 6, h6 = h / 6;
+    std::set<TCityRing> rings;
+    for (int x = 0; x < w; ++x) {
+      for (int y = 0; y < h; ++y) {
+        if (2 * w6 <= x && x < w - 2 * w6 && 2 * h6 <= y && y < h - 2 * h6)
+          rings.insert(crCenter);
+        else if (w6 <= x && x < w - w6 && h6 <= y && y < h - h6)
+          rings.insert(crMedium);
+        else
+          rings.insert(crOuter);
+      }
+    }
+    return rings;
+  }
+
   // ---- Templates and factions
 
   void CheckNpcTemplates() {
@@ -751,6 +820,53 @@ class TChecker {
     }
   }
 
+  // Arriving on a street map moves NPCs standing in other people's zones onto any outdoor tile of the 3 x 3
+  // square round the zone's entrance, blocked or not: no outdoor tile there may block.
+  void CheckEntranceSurroundings(const std::string& who, const std::vector<std::string>& lines,
+                                 const std::vector<std::pair<int, int>>& entrances) {
+    std::map<std::string, std::set<std::pair<int, int>>> found;  // cells by tile ID
+    for (const auto& [ex, ey] : entrances) {
+      for (int x = ex - 1; x <= ex + 1; ++x) {
+        for (int y = ey - 1; y <= ey + 1; ++y) {
+          if (x < 0 || y < 0 || static_cast<std::size_t>(y) >= lines.size() ||
+              static_cast<std::size_t>(x) >= lines[static_cast<std::size_t>(y)].size())
+            continue;
+          const char c = lines[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+          for (const TNodeData* tile : BaseTiles(c)) {
+            if (!tile->Indoor && tile->Block) found[tile->ID.str()].insert({x, y});
+          }
+        }
+      }
+    }
+    for (const auto& [id, cells] : found)
+      Problem(who, "the outdoor wall " + Q(id) + " lies next to an entrance at " + std::to_string(cells.size()) +
+                       " cells, from (" + std::to_string(cells.begin()->first) + ", " +
+                       std::to_string(cells.begin()->second) + "); a citizen may be moved onto it");
+  }
+  // The tiles a military base template character can put on its cell (none: the cell keeps what it had).
+  std::vector<const TNodeData*> BaseTiles(char c) const {
+    std::vector<const TNodeData*> tiles;
+    auto byId = [&](std::string_view id) {
+      if (const PNodeData tile = FindNodeData(db, id)) tiles.push_back(tile);
+    };
+    auto byKind = [&](TNodeType terrain, std::optional<bool> indoor) {
+      for (const auto& n : db.Nodes)
+        if (n->Terrain == terrain && (!indoor || n->Indoor == *indoor)) tiles.push_back(n.get());
+    };
+    switch (c) {
+      case ' ': byId("FloorBarracks"); break;
+      case 'B': byId("WallMetal1"); break;
+      case 'X': byId("WallFence"); break;
+      case '.': case '>': case 'D': case 'd': byKind(ntFloor, true); break;
+      case 'W': byKind(ntWall, true); break;
+      case '0': byKind(ntPavement, false); break;
+      case 'G': byKind(ntGrass, std::nullopt); break;
+      case 'r': byKind(ntRoadBlockN, std::nullopt); break;
+      default: break;
+    }
+    return tiles;
+  }
+
   void CheckMilitaryBases() {
     constexpr int kSector = 63;  // the default sector size
     const fs::path folder = program / "data/grammar/mbase";
@@ -776,7 +892,12 @@ class TChecker {
         }
         return value;
       };
-      for (std::size_t line = kSector + 1; line < kSector + 5; ++line) coordinate(line);
+      const int entranceX = coordinate(kSector + 1), entranceY = coordinate(kSector + 2);
+      coordinate(kSector + 3);
+      coordinate(kSector + 4);
+      // Entrances: the main one at P1, any other on the outline of its building's rectangle.
+      std::vector<std::pair<int, int>> entrances;
+      if (entranceX >= 0 && entranceY >= 0) entrances.emplace_back(entranceX, entranceY);
       const std::size_t first = kSector + 5;
       if ((lines.size() - first) % 5 != 0 || lines.size() == first)
         Problem(who, "its building records are not whole 5-line records");
@@ -790,7 +911,12 @@ class TChecker {
           Problem(who, "its first building " + Q(b->NameID) + " must be a military base (kind 15) with a floor");
         const int x1 = coordinate(at + 1), y1 = coordinate(at + 2), x2 = coordinate(at + 3), y2 = coordinate(at + 4);
         if (x1 > x2 || y1 > y2) Problem(who, "building " + Q(b->NameID) + " has its corners the wrong way round");
+        if (at == first || x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0) continue;
+        for (int x = x1; x <= x2; ++x)
+          for (int y = y1; y <= y2; ++y)
+            if (x == x1 || x == x2 || y == y1 || y == y2) entrances.emplace_back(x, y);
       }
+      CheckEntranceSurroundings(who, lines, entrances);
     }
   }
 };

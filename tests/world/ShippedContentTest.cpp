@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "content/Database.h"
 #include "support/ContentCheck.h"
 #include "support/TempFolder.h"
 #include "world/World.h"
@@ -77,6 +80,50 @@ TEST(ShippedContentTest, RemovedFileIsNamed) {
     EXPECT_TRUE(named) << "no problem names " << c.id << ":" << Listed(problems);
   }
   SetProgramFolder(kProgramFolder);
+}
+
+// The shipped set with one record changed in memory must fail the check once, saying what the change costs:
+// only a city under 6 sectors both ways is all centre for definitions.
+TEST(ShippedContentTest, ChangedRecordIsNamed) {
+  struct TCase {
+    std::string_view change;
+    std::function<void(TDatabase&)> apply;
+    std::string named;
+  };
+  auto noCentre = [](std::string id) {
+    return [id](TDatabase& db) {
+      for (const auto& b : db.Buildings)
+        if (b->NameID == id) b->Density0 = 0;
+    };
+  };
+  const TCase cases[] = {
+      {"no factory in the centre", noCentre("Workshop"),
+       "city of 5 x 5 sectors: Factory Worker has no work place: no Factory building"},
+      {"no depot in the centre", noCentre("Depot"), "city of 5 x 5 sectors: Courier has no work place: no Depot"},
+      {"no dungeon in the centre", noCentre("OldWarehouse"), "city of 5 x 5 sectors: no dungeon's building"},
+      {"offices in the inner city only",
+       [](TDatabase& db) {
+         for (const auto& b : db.Buildings)
+           if (b->Kind == ztOffice) b->Density0 = b->Density2 = 0;
+       },
+       "city of 5 x 5 sectors: Office Worker has no work place"},
+      {"an outdoor metal wall",
+       [](TDatabase& db) {
+         for (const auto& n : db.Nodes)
+           if (n->ID == "WallMetal1") n->Indoor = false;
+       },
+       "the outdoor wall \"WallMetal1\" lies next to an entrance"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.change));
+    TLoaded copy(kProgramFolder);
+    ASSERT_TRUE(copy.world->DatabaseLoaded()) << copy.world->LoadError();
+    c.apply(*copy.world->DB);
+    const std::vector<std::string> problems = CheckContent(*copy.world->DB, kProgramFolder);
+    const auto named = std::count_if(problems.begin(), problems.end(),
+                                     [&](const std::string& p) { return p.find(c.named) != std::string::npos; });
+    EXPECT_EQ(named, 1) << "problems saying " << c.named << ":" << Listed(problems);
+  }
 }
 
 }  // namespace
