@@ -119,8 +119,17 @@ void TBitmap32::SetSize(int width, int height) {
   fImage.fill(0);
 }
 
-void TBitmap32::Clear(TColor32 colour) {
-  if (!fImage.isNull()) fImage.fill(colour);
+void TBitmap32::Clear(TColor32 colour) { ClearRect(QRect(0, 0, Width(), Height()), colour); }
+
+void TBitmap32::ClearRect(const QRect& area, TColor32 colour) {
+  const QRect r = area.intersected(QRect(0, 0, Width(), Height()));
+  if (r.isEmpty()) return;
+  uchar* bits = fImage.bits();
+  const qsizetype stride = fImage.bytesPerLine();
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    auto* row = reinterpret_cast<TColor32*>(bits + y * stride) + r.left();
+    std::fill_n(row, r.width(), colour);
+  }
 }
 
 TColor32 TBitmap32::Pixel(int x, int y) const {
@@ -144,11 +153,24 @@ void TBitmap32::DrawTo(TBitmap32& target, int x, int y, const QRect& source) con
   const int sx0 = src.left() + (placed.left() - dx0);
   const int sy0 = src.top() + (placed.top() - dy0);
   const uint32_t master = MasterAlpha;
+  const uchar* sourceBits = fImage.constBits();
+  uchar* targetBits = target.fImage.bits();
+  const qsizetype sourceStride = fImage.bytesPerLine();
+  const qsizetype targetStride = target.fImage.bytesPerLine();
   for (int row = 0; row < placed.height(); ++row) {
-    const auto* s = reinterpret_cast<const TColor32*>(fImage.constScanLine(sy0 + row)) + sx0;
-    auto* d = reinterpret_cast<TColor32*>(target.fImage.scanLine(placed.top() + row)) + placed.left();
+    const auto* s = reinterpret_cast<const TColor32*>(sourceBits + (sy0 + row) * sourceStride) + sx0;
+    auto* d = reinterpret_cast<TColor32*>(targetBits + (placed.top() + row) * targetStride) + placed.left();
     if (DrawMode == dmOpaque) {
       std::copy(s, s + placed.width(), d);
+      continue;
+    }
+    if (master == 255) {
+      // The common case: the pixel's own alpha; over an empty pixel the source comes out as it is.
+      for (int i = 0; i < placed.width(); ++i) {
+        const uint32_t a = s[i] >> 24;
+        if (a == 0) continue;
+        d[i] = a == 255 || d[i] == 0 ? s[i] : BlendPixel(s[i], d[i], a);
+      }
       continue;
     }
     for (int i = 0; i < placed.width(); ++i) {

@@ -48,6 +48,8 @@ class TBitmap32 {
   void SetSize(int width, int height);
   // Every pixel becomes the colour.
   void Clear(TColor32 colour = clTransparent32);
+  // The pixels of the rectangle that lie in the bitmap become the colour.
+  void ClearRect(const QRect& area, TColor32 colour = clTransparent32);
 
   // Unchecked inside the bitmap; a position outside reads 0 and writes nothing.
   TColor32 Pixel(int x, int y) const;

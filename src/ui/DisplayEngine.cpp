@@ -14,9 +14,11 @@
 namespace {
 
 // Draws a sprite with copy at a tile; an ID outside the list draws nothing.
-void DrawSprite(const TBitmapList& list, int32_t id, TBitmap32& target, int x, int y) {
+void DrawSprite(const TBitmapList& list, int32_t id, TBitmap32& target, int x, int y, QRect& drawn) {
   if (id < 0 || id >= static_cast<int32_t>(list.size())) return;
-  list[static_cast<std::size_t>(id)].DrawTo(target, x * kTileSize, y * kTileSize);
+  const TBitmap32& sprite = list[static_cast<std::size_t>(id)];
+  sprite.DrawTo(target, x * kTileSize, y * kTileSize);
+  drawn |= QRect(x * kTileSize, y * kTileSize, sprite.Width(), sprite.Height());
 }
 
 // The tiles the dynamic layers redraw: 21 x 21 around the player, cut at the map's edges.
@@ -95,71 +97,85 @@ void TDisplayEngine::EvaluateRegions() {
 
 namespace {
 
-void EmptyLayer(TBitmap32& target, const TMap& map, bool blend) {
-  target.SetSize(map.MaxX * kTileSize, map.MaxY * kTileSize);
-  target.Clear();
-  if (blend) {
-    target.DrawMode = dmBlend;
-    target.MasterAlpha = 255;
-  }
+// Fully transparent at the map's size, set to blend; only the part drawn last time needs clearing.
+void EmptyLayer(TBitmap32& target, const TMap& map, QRect& drawn) {
+  const int w = map.MaxX * kTileSize;
+  const int h = map.MaxY * kTileSize;
+  if (target.Width() == w && target.Height() == h)
+    target.ClearRect(drawn);
+  else
+    target.SetSize(w, h);
+  drawn = QRect();
+  target.DrawMode = dmBlend;
+  target.MasterAlpha = 255;
 }
 
 }  // namespace
 
-void TDisplayEngine::DrawTileLayer(TBitmap32& target) {
+void TDisplayEngine::DrawTileLayer(TBitmap32& target, QRect& drawn) {
   const TMap& map = *GameEngine->CurrentMap;
-  EmptyLayer(target, map, false);
+  // Every cell is copied over whole below, so a bitmap of the right size is not emptied first; a cell
+  // without a picture is emptied on its own.
+  const QRect whole(0, 0, map.MaxX * kTileSize, map.MaxY * kTileSize);
+  if (target.Width() != whole.width() || target.Height() != whole.height()) target.SetSize(whole.width(), whole.height());
+  drawn = whole;
   for (int x = 0; x < map.MaxX; ++x) {
     for (int y = 0; y < map.MaxY; ++y) {
       const TNode& node = map.Nodes[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
       const TNodeData* data = node.Data;
-      if (data == nullptr) continue;
-      int32_t sprite = data->SpriteID;
-      if (data->Destroyable) {
-        if (node.HP <= 0)
-          sprite = data->SpriteDesID;
-        else if (static_cast<double>(node.HP) < 2.0 * data->Health / 3.0)
-          sprite = data->SpriteDamID;
+      const QRect cell(x * kTileSize, y * kTileSize, kTileSize, kTileSize);
+      int32_t sprite = -1;
+      if (data != nullptr) {
+        sprite = data->SpriteID;
+        if (data->Destroyable) {
+          if (node.HP <= 0)
+            sprite = data->SpriteDesID;
+          else if (static_cast<double>(node.HP) < 2.0 * data->Health / 3.0)
+            sprite = data->SpriteDamID;
+        }
       }
-      if (sprite < 0 || sprite >= static_cast<int32_t>(BitTileList.size())) continue;
-      BitTileList[static_cast<std::size_t>(sprite)].StretchTo(
-          target, QRect(x * kTileSize, y * kTileSize, kTileSize, kTileSize));
+      if (sprite < 0 || sprite >= static_cast<int32_t>(BitTileList.size()) ||
+          BitTileList[static_cast<std::size_t>(sprite)].Empty()) {
+        target.ClearRect(cell);
+        continue;
+      }
+      BitTileList[static_cast<std::size_t>(sprite)].StretchTo(target, cell);
     }
   }
 }
 
-void TDisplayEngine::DrawEffectLayer(TBitmap32& target) {
+void TDisplayEngine::DrawEffectLayer(TBitmap32& target, QRect& drawn) {
   const TMap& map = *GameEngine->CurrentMap;
-  EmptyLayer(target, map, true);
+  EmptyLayer(target, map, drawn);
   const TWindow w = WindowAround(Deref(Player)->Position, map);
   for (int x = w.x0; x <= w.x1; ++x)
     for (int y = w.y0; y <= w.y1; ++y) {
       const int16_t effect = map.Nodes[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].Effect;
-      if (effect > -1) DrawSprite(BitEffectList, effect, target, x, y);
+      if (effect > -1) DrawSprite(BitEffectList, effect, target, x, y, drawn);
     }
 }
 
-void TDisplayEngine::DrawObjectLayer(TBitmap32& target) {
+void TDisplayEngine::DrawObjectLayer(TBitmap32& target, QRect& drawn) {
   const TMap& map = *GameEngine->CurrentMap;
-  EmptyLayer(target, map, true);
+  EmptyLayer(target, map, drawn);
   const TCitizen& player = *Deref(Player);
   const TWindow w = WindowAround(player.Position, map);
   for (int x = w.x0; x <= w.x1; ++x)
     for (int y = w.y0; y <= w.y1; ++y) {
       const bool seen = player.IsVisible(TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0});
-      if (!seen) DrawSprite(BitUIList, kUiFog, target, x, y);
+      if (!seen) DrawSprite(BitUIList, kUiFog, target, x, y, drawn);
       const TActivator* object = Deref(map.Nodes[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].Activator);
       if (object == nullptr || !(seen || object->kind == atDoor || object->fVisible)) continue;
       if (!object->fDestructible || object->Health > 0)
-        DrawSprite(BitObjectList, object->SpriteID, target, x, y);
+        DrawSprite(BitObjectList, object->SpriteID, target, x, y, drawn);
       else if (object->DestID != -1)
-        DrawSprite(BitObjectList, object->DestID, target, x, y);
+        DrawSprite(BitObjectList, object->DestID, target, x, y, drawn);
     }
 }
 
-void TDisplayEngine::DrawNPCLayer(TBitmap32& target) {
+void TDisplayEngine::DrawNPCLayer(TBitmap32& target, QRect& drawn) {
   const TWorld& world = *GameEngine;
-  EmptyLayer(target, *world.CurrentMap, true);
+  EmptyLayer(target, *world.CurrentMap, drawn);
   const TCitizen& player = *Deref(Player);
   const int32_t last = static_cast<int32_t>(BitNPCList.size()) - 1;
   for (const pCreature& cell : world.People) {
@@ -168,37 +184,50 @@ void TDisplayEngine::DrawNPCLayer(TBitmap32& target) {
     if (!(creature->fAlive || creature->IsPlayer) || !player.IsVisible(cell)) continue;
     // A negative ID is as far outside the list as one past its end.
     const int32_t sprite = creature->SpriteID > last || creature->SpriteID < 0 ? kNpcFallback : creature->SpriteID;
-    DrawSprite(BitNPCList, sprite, target, creature->Position.X, creature->Position.Y);
+    DrawSprite(BitNPCList, sprite, target, creature->Position.X, creature->Position.Y, drawn);
   }
 }
 
-void TDisplayEngine::DrawSmokeLayer(TBitmap32& target) {
+void TDisplayEngine::DrawSmokeLayer(TBitmap32& target, QRect& drawn) {
   TMap& map = *GameEngine->CurrentMap;
   {
     TSmokeHandler smoke(&map);
     smoke.CalculateSmoke();
   }
-  EmptyLayer(target, map, true);
+  EmptyLayer(target, map, drawn);
   const TWindow w = WindowAround(Deref(Player)->Position, map);
   for (int x = w.x0; x <= w.x1; ++x)
     for (int y = w.y0; y <= w.y1; ++y)
       DrawSprite(BitSmokeList, SmokeSprite(map.Nodes[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].SmokeLevel),
-                 target, x, y);
+                 target, x, y, drawn);
 }
 
-void TDisplayEngine::DrawUILayer(TBitmap32& target) {
+void TDisplayEngine::DrawUILayer(TBitmap32& target, QRect& drawn) {
   const TWorld& world = *GameEngine;
-  EmptyLayer(target, *world.CurrentMap, true);
+  EmptyLayer(target, *world.CurrentMap, drawn);
   if (Selected && (!IsCreatureAlive(Selected) || Deref(Selected)->CurrentMap != world.CurrentMap)) Selected = nullptr;
   if (Selected && !ExamineMode) {
     const TPos at = Deref(Selected)->Position;
-    DrawSprite(BitUIList, kUiSelection, target, at.X, at.Y);
+    DrawSprite(BitUIList, kUiSelection, target, at.X, at.Y, drawn);
   }
-  if (ExamineMode) DrawSprite(BitUIList, kUiSelection, target, ExaminePos.X, ExaminePos.Y);
-  if (!HideMyCursor) DrawSprite(BitUIList, kUiCursor, target, CursorPos.X, CursorPos.Y);
+  if (ExamineMode) DrawSprite(BitUIList, kUiSelection, target, ExaminePos.X, ExaminePos.Y, drawn);
+  if (!HideMyCursor) DrawSprite(BitUIList, kUiCursor, target, CursorPos.X, CursorPos.Y, drawn);
 }
 
 // --- Redraws.
+
+void TDisplayEngine::DrawPair(TLayerIndex pair) {
+  TBitmap32& target = LayerList[pair].MapLayer->Bitmap;
+  QRect& drawn = fMapDrawn[pair];
+  switch (pair) {
+    case lyTerrain: DrawTileLayer(target, drawn); break;
+    case lyEffects: DrawEffectLayer(target, drawn); break;
+    case lyObjects: DrawObjectLayer(target, drawn); break;
+    case lyCreatures: DrawNPCLayer(target, drawn); break;
+    case lySmoke: DrawSmokeLayer(target, drawn); break;
+    case lyInterface: DrawUILayer(target, drawn); break;
+  }
+}
 
 void TDisplayEngine::BuildFullDisplay(bool IgnoreSleep) {
   GameTimer = static_cast<int32_t>(GetTickCount());
@@ -206,11 +235,7 @@ void TDisplayEngine::BuildFullDisplay(bool IgnoreSleep) {
   GlobalView->Bitmap.Clear(clBlack32);
   const QRectF whole(QPointF(0, 0), QPointF(GlobalView->width() - 1, GlobalView->height() - 1));
   for (TLayerPair& pair : LayerList) pair.MapLayer->Location = whole;
-  DrawTileLayer(LayerList[lyTerrain].MapLayer->Bitmap);
-  DrawEffectLayer(LayerList[lyEffects].MapLayer->Bitmap);
-  DrawObjectLayer(LayerList[lyObjects].MapLayer->Bitmap);
-  DrawNPCLayer(LayerList[lyCreatures].MapLayer->Bitmap);
-  DrawUILayer(LayerList[lyInterface].MapLayer->Bitmap);
+  for (TLayerIndex pair : {lyTerrain, lyEffects, lyObjects, lyCreatures, lyInterface}) DrawPair(pair);
   RenderDynamicLayers(IgnoreSleep);
 }
 
@@ -226,11 +251,7 @@ void TDisplayEngine::BuildQuickDisplay(bool IgnoreSleep) {
 
 void TDisplayEngine::RenderDynamicLayers(bool IgnoreSleep) {
   GlobalView->BeginUpdate();
-  DrawEffectLayer(LayerList[lyEffects].MapLayer->Bitmap);
-  DrawObjectLayer(LayerList[lyObjects].MapLayer->Bitmap);
-  DrawNPCLayer(LayerList[lyCreatures].MapLayer->Bitmap);
-  DrawSmokeLayer(LayerList[lySmoke].MapLayer->Bitmap);
-  DrawUILayer(LayerList[lyInterface].MapLayer->Bitmap);
+  for (TLayerIndex pair : {lyEffects, lyObjects, lyCreatures, lySmoke, lyInterface}) DrawPair(pair);
   GlobalView->Changed();
   GlobalView->EndUpdate();
   MapToGame();
@@ -247,15 +268,22 @@ void TDisplayEngine::SetRegionRect() {
 }
 
 void TDisplayEngine::BuildViewLayer(int pair) {
-  TBitmapLayer& view = *LayerList[static_cast<std::size_t>(pair)].ViewLayer;
-  view.Bitmap.SetSize(RegionW, RegionH);
-  view.Bitmap.Clear();
+  const std::size_t i = static_cast<std::size_t>(pair);
+  TBitmapLayer& view = *LayerList[i].ViewLayer;
+  if (view.Bitmap.Width() == RegionW && view.Bitmap.Height() == RegionH)
+    view.Bitmap.ClearRect(fViewDrawn[i]);
+  else
+    view.Bitmap.SetSize(RegionW, RegionH);
   view.Location = QRectF(QPointF(RegionL.Left, RegionL.Top), QPointF(RegionL.Right, RegionL.Bottom));
   view.Bitmap.DrawMode = dmBlend;
   view.Bitmap.MasterAlpha = 255;
-  const TBitmap32& map = LayerList[static_cast<std::size_t>(pair)].MapLayer->Bitmap;
-  map.DrawTo(view.Bitmap, 0, 0,
-             QRect(RegionRect.Left, RegionRect.Top, RegionRect.Right - RegionRect.Left, RegionRect.Bottom - RegionRect.Top));
+  // Outside what was drawn the map bitmap is empty, and empty pixels change nothing in an emptied view.
+  const QRect window(RegionRect.Left, RegionRect.Top, RegionRect.Right - RegionRect.Left,
+                     RegionRect.Bottom - RegionRect.Top);
+  const QRect source = window.intersected(fMapDrawn[i]);
+  const QPoint at = source.topLeft() - window.topLeft();
+  LayerList[i].MapLayer->Bitmap.DrawTo(view.Bitmap, at.x(), at.y(), source);
+  fViewDrawn[i] = QRect(at, source.size());
 }
 
 void TDisplayEngine::MapToGame() {
@@ -268,7 +296,7 @@ void TDisplayEngine::MapToGame() {
 
 void TDisplayEngine::RefreshGUIOnly() {
   GlobalView->BeginUpdate();
-  DrawUILayer(LayerList[lyInterface].MapLayer->Bitmap);
+  DrawPair(lyInterface);
   GlobalView->Changed();
   GlobalView->EndUpdate();
   SetRegionRect();

@@ -122,16 +122,22 @@ class TDisplayEngine {
   void FinalizeLinks(pWorld world);
 
  private:
+  // Each routine draws into one pair's map bitmap; `drawn` is the part of it that may hold pixels, so that
+  // emptying and copying it can leave out what is empty anyway.
   void RenderDynamicLayers(bool IgnoreSleep);
-  void DrawTileLayer(TBitmap32& target);
-  void DrawEffectLayer(TBitmap32& target);
-  void DrawObjectLayer(TBitmap32& target);
-  void DrawNPCLayer(TBitmap32& target);
-  void DrawSmokeLayer(TBitmap32& target);
-  void DrawUILayer(TBitmap32& target);
+  void DrawTileLayer(TBitmap32& target, QRect& drawn);
+  void DrawEffectLayer(TBitmap32& target, QRect& drawn);
+  void DrawObjectLayer(TBitmap32& target, QRect& drawn);
+  void DrawNPCLayer(TBitmap32& target, QRect& drawn);
+  void DrawSmokeLayer(TBitmap32& target, QRect& drawn);
+  void DrawUILayer(TBitmap32& target, QRect& drawn);
+  void DrawPair(TLayerIndex pair);
   void BuildViewLayer(int pair);
   void SetRegionRect();
   void LoadMaskedBitmap(TBitmap32& bitmap, const std::filesystem::path& colorFile,
                         const std::filesystem::path& maskFile) const;
   bool LoadFolder(const std::filesystem::path& folder, TBitmapList& sprites, TDatabaseLinkList* links);
+
+  std::array<QRect, 6> fMapDrawn;   // per pair, in map pixels
+  std::array<QRect, 6> fViewDrawn;  // per pair, in view pixels
 };

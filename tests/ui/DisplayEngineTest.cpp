@@ -296,10 +296,10 @@ TEST_F(DisplayEngineTest, MarksFollowSelectionExamineAndCursor) {
 TEST_F(DisplayEngineTest, QuickRedrawsKeepTheTerrainUnlessAFullRedrawIsDue) {
   engine->BuildFullDisplay(true);
   TNode& node = *map->NodeAt(15, 14);
-  auto broken = std::make_unique<TNodeData>();
+  builder.World().DB->Nodes.push_back(std::make_unique<TNodeData>());
+  TNodeData* broken = builder.World().DB->Nodes.back().get();
   broken->SpriteID = 3;
-  node.Data = broken.get();
-  builder.World().DB->Nodes.push_back(std::move(broken));
+  node.Data = broken;
   PlaceClutter(14, 14, 1);
 
   engine->BuildQuickDisplay(true);
@@ -320,6 +320,10 @@ TEST_F(DisplayEngineTest, QuickRedrawsKeepTheTerrainUnlessAFullRedrawIsDue) {
   engine->BuildQuickDisplay(true);
   ExpectTile(lyTerrain, 15, 14, SpriteColour(lcTile, 0), "the engine's own request");
   EXPECT_FALSE(engine->ForceFullRedraw);
+  broken->SpriteID = 99;
+  node.Data = broken;
+  engine->BuildFullDisplay(true);
+  ExpectTile(lyTerrain, 15, 14, 0, "a terrain sprite ID past the list leaves its cell empty");
   EXPECT_GE(engine->GameTimer, 0);
   EXPECT_LT(engine->GameTimer, 10000) << "after a redraw GameTimer holds its duration";
 }
