@@ -18,29 +18,11 @@
 #include "base/Files.h"
 #include "content/RecordLayout.h"
 #include "platform/QtText.h"
+#include "platform/Dialogs.h"
+#include "support/QtTestApp.h"
 #include "support/TempFolder.h"
 #include "tools/editors/EditorControls.h"
 #include "tools/editors/EditorFrame.h"
-
-// The one application of the test program: made at the first call and freed when the tests end, before the
-// program's static objects go (Qt's own statics must outlive it).
-inline QApplication& TestApp() {
-  static QApplication* app = nullptr;
-  if (app == nullptr) {
-    static int argc = 1;
-    static char name[] = "test_tools";
-    static char* argv[] = {name, nullptr};
-    app = new QApplication(argc, argv);
-    struct TFreeApp : testing::Environment {
-      void TearDown() override {
-        delete app;
-        app = nullptr;
-      }
-    };
-    testing::AddGlobalTestEnvironment(new TFreeApp);
-  }
-  return *app;
-}
 
 // Each test works on its own copy of the program folder the build laid out.
 class TEditorTest : public testing::Test {
@@ -51,9 +33,9 @@ class TEditorTest : public testing::Test {
     for (const char* part : {"data", "gfx"})
       std::filesystem::copy(shipped / part, folder.Path() / part, std::filesystem::copy_options::recursive);
     SetProgramFolder(folder.Path());
-    TEditorFrame::SetMessageSink([this](const QString& text) { messages.push_back(FromQString(text)); });
+    previousHook = SetMessageHook([this](const std::string& text) { messages.push_back(text); });
   }
-  void TearDown() override { TEditorFrame::SetMessageSink({}); }
+  void TearDown() override { SetMessageHook(previousHook); }
 
   std::filesystem::path Data(const std::string& relative) const { return folder.Path() / "data" / relative; }
 
@@ -150,6 +132,7 @@ class TEditorTest : public testing::Test {
 
   TTempFolder folder;
   std::vector<std::string> messages;
+  TMessageHook previousHook;
 };
 
 // Names every field of the layout whose bytes differ.

@@ -3,10 +3,11 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "platform/Bitmap32.h"
+#include "platform/Dialogs.h"
 #include "world/GameSetup.h"
 
 namespace fs = std::filesystem;
@@ -22,30 +23,10 @@ std::string UnsafeFileIDReason(std::string_view id) {
 }
 
 bool LoadSpritePicture(const fs::path& file, QImage& picture, std::string& error) {
-  QImage read;
-  if (!read.load(QString::fromStdString(file.string()), "BMP")) {
-    error = "Cannot read the picture " + file.string();
-    return false;
-  }
-  picture = read;
-  return true;
+  return ReadBmpFile(file, picture, error);
 }
 
-TEditorFrame::TMessageSink& TEditorFrame::Sink() {
-  static TMessageSink sink;
-  return sink;
-}
-
-void TEditorFrame::SetMessageSink(TMessageSink sink) { Sink() = std::move(sink); }
-
-void TEditorFrame::Message(const std::string& text) {
-  const QString shown = ToQString(text);
-  if (Sink()) {
-    Sink()(shown);
-    return;
-  }
-  QMessageBox::information(nullptr, "Vantrel", shown);
-}
+void TEditorFrame::Message(const std::string& text) { ShowMessage(text); }
 
 TEditorFrame::TEditorFrame(const QString& caption, const QString& listCaption, TListStyle style,
                            const QString& listName, const QString& reloadName, const QString& reloadCaption,

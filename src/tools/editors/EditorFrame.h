@@ -30,9 +30,7 @@ std::string UnsafeFileIDReason(std::string_view id);
 class TEditorFrame : public QDialog {
   Q_OBJECT
  public:
-  // Where editors show their notices; a message box unless replaced (the tests record them).
-  using TMessageSink = std::function<void(const QString&)>;
-  static void SetMessageSink(TMessageSink sink);
+  // A notice in a message box (Windows-1252 text).
   static void Message(const std::string& text);
 
   // The record list as a drop-down list, or as a plain list selected by a click.
@@ -84,8 +82,6 @@ class TEditorFrame : public QDialog {
   QListWidget* fListPlain = nullptr;
   bool fSelecting = false;
 
- private:
-  static TMessageSink& Sink();
 };
 
 // How one record kind lives on disk.
