@@ -71,8 +71,9 @@ class TEditorTest : public testing::Test {
     QTest::keyClicks(spin, ToQString(text));
   }
 
-  // Chooses a combo entry with the arrow keys, as a user without a mouse would.
+  // Chooses a combo entry with the arrow keys, as a user without a mouse would; a list entry by a click.
   static void Choose(QWidget* window, const char* name, const std::string& text) {
+    if (!window->findChild<QComboBox*>(name)) return ClickRow(window, name, text);
     auto* combo = Find<QComboBox>(window, name);
     ASSERT_TRUE(combo);
     const int wanted = FindText(combo, text);

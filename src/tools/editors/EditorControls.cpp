@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QTreeWidgetItem>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -80,16 +81,16 @@ TSlotList::TSlotList(const QString& objectName, int slotCount, QComboBox* source
   setObjectName(objectName);
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(fAdd, &QPushButton::clicked, this, [this] {
-    if (count() >= fSlots) return;
+    if (count() >= fSlots || (fNeedsChoice && fSource->currentIndex() < 0)) return;
     addItem(fSource->currentText());
     Refresh();
   });
   connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
-    menu.setObjectName("pop_effect");
-    QAction* remove = menu.addAction("Remove Selected");
+    QAction* remove = menu.addAction(fRemoveCaption);
     remove->setEnabled(SelectedRow(this) >= 0);
-    QAction* clearAll = menu.addAction("Clear the List");
+    menu.addSeparator();
+    QAction* clearAll = menu.addAction(fClearCaption);
     QAction* chosen = menu.exec(viewport()->mapToGlobal(at));
     if (chosen == remove) RemoveSelected();
     if (chosen == clearAll) ClearEntries();
@@ -214,4 +215,70 @@ QListWidget* NewList(const QString& objectName, bool multiple, QWidget* parent) 
   list->setObjectName(objectName);
   list->setSelectionMode(multiple ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
   return list;
+}
+
+TReportList::TReportList(const QString& objectName, const QStringList& columns, QWidget* parent)
+    : QTreeWidget(parent) {
+  setObjectName(objectName);
+  setColumnCount(static_cast<int>(columns.size()));
+  setHeaderLabels(columns);
+  setRootIsDecorated(false);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  header()->setSectionsClickable(false);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    std::vector<std::pair<QAction*, std::function<void()>>> actions;
+    for (const TMenuEntry& entry : fMenu) {
+      if (entry.caption.isEmpty()) {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* action = menu.addAction(entry.caption);
+      action->setEnabled(!entry.needsRow || SelectedRow() >= 0);
+      actions.emplace_back(action, entry.action);
+    }
+    QAction* chosen = menu.exec(viewport()->mapToGlobal(at));
+    for (const auto& [action, run] : actions)
+      if (action == chosen) run();
+  });
+}
+
+std::string TReportList::Cell(int row, int column) const {
+  const QTreeWidgetItem* item = topLevelItem(row);
+  return item ? FromQString(item->text(column)) : std::string();
+}
+
+void TReportList::SetRow(int row, const std::vector<std::string>& cells) {
+  QTreeWidgetItem* item = topLevelItem(row);
+  if (!item) return;
+  for (std::size_t column = 0; column < cells.size(); ++column)
+    item->setText(static_cast<int>(column), ToQString(cells[column]));
+}
+
+int TReportList::AddRow(const std::vector<std::string>& cells) {
+  addTopLevelItem(new QTreeWidgetItem(this));
+  SetRow(RowCount() - 1, cells);
+  return RowCount() - 1;
+}
+
+int TReportList::FindCaption(const std::string& caption) const {
+  for (int row = 0; row < RowCount(); ++row)
+    if (Cell(row, 0) == caption) return row;
+  return -1;
+}
+
+int TReportList::SelectedRow() const {
+  const QList<QTreeWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.front());
+}
+
+void TReportList::RemoveRow(int row) {
+  if (row >= 0 && row < RowCount()) delete takeTopLevelItem(row);
+}
+
+void TReportList::AddMenuAction(const QString& caption, bool needsRow, std::function<void()> action) {
+  fMenu.push_back({caption, needsRow, std::move(action)});
 }

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTreeWidget>
+#include <functional>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -48,6 +50,12 @@ class TSlotList : public QListWidget {
  public:
   TSlotList(const QString& objectName, int slotCount, QComboBox* source, QPushButton* add, QWidget* parent = nullptr);
   int Slots() const { return fSlots; }
+  // "Add" takes only an entry chosen in the combo (else any text, an empty one included).
+  void SetNeedsChoice(bool needsChoice) { fNeedsChoice = needsChoice; }
+  void SetMenuCaptions(const QString& remove, const QString& clearAll) {
+    fRemoveCaption = remove;
+    fClearCaption = clearAll;
+  }
   // The entries, shown from slots: every slot that is not "none", in slot order.
   void ShowSlots(const std::vector<std::string>& slotTexts);
   [[nodiscard]] std::vector<std::string> Entries() const;
@@ -57,6 +65,9 @@ class TSlotList : public QListWidget {
  private:
   void Refresh();
   int fSlots;
+  bool fNeedsChoice = false;
+  QString fRemoveCaption = "Remove Selected";
+  QString fClearCaption = "Clear the List";
   QComboBox* fSource;
   QPushButton* fAdd;
 };
@@ -95,3 +106,32 @@ QCheckBox* NewCheck(const QString& objectName, const QString& caption, QWidget* 
 QLineEdit* NewEdit(const QString& objectName, QWidget* parent);
 QPushButton* NewButton(const QString& objectName, const QString& caption, QWidget* parent);
 QListWidget* NewList(const QString& objectName, bool multiple, QWidget* parent);
+
+// A read-only report list with whole-row selection: a caption and sub-items per row, and a context menu of
+// named actions.
+class TReportList : public QTreeWidget {
+  Q_OBJECT
+ public:
+  TReportList(const QString& objectName, const QStringList& columns, QWidget* parent = nullptr);
+  int RowCount() const { return topLevelItemCount(); }
+  std::string Cell(int row, int column) const;
+  void SetRow(int row, const std::vector<std::string>& cells);
+  // Appends a row and returns its index.
+  int AddRow(const std::vector<std::string>& cells);
+  // The first row whose caption is `caption`, or -1.
+  [[nodiscard]] int FindCaption(const std::string& caption) const;
+  [[nodiscard]] int SelectedRow() const;
+  void RemoveRow(int row);
+  void ClearRows() { clear(); }
+  // A context menu entry; `needsRow` entries are enabled only while a row is selected.
+  void AddMenuAction(const QString& caption, bool needsRow, std::function<void()> action);
+  void AddMenuSeparator() { fMenu.push_back({QString(), false, {}}); }
+
+ private:
+  struct TMenuEntry {
+    QString caption;
+    bool needsRow;
+    std::function<void()> action;
+  };
+  std::vector<TMenuEntry> fMenu;
+};

@@ -30,9 +30,10 @@ class TFieldBinder {
       if (binding.show) binding.show(view);
   }
 
-  // A record that starts with all bytes zero, every bound field taken from its control.
-  R Apply() const {
-    TRecordImage<R> image;
+  // A record that starts with all bytes zero (or as `base`), every bound field taken from its control.
+  R Apply() const { return Apply(TRecordImage<R>()); }
+  R Apply(const R& base) const { return Apply(TRecordImage<R>(base)); }
+  R Apply(TRecordImage<R> image) const {
     TRecordView<R> view = image.View();
     for (const TBinding& binding : fBindings)
       if (binding.apply) binding.apply(view);
@@ -98,6 +99,19 @@ class TFieldBinder {
         [=](TRecordView<R>& v) {
           v.SetText(field, SelectedRow(list) < 0 ? none : SelectedText(list));
         });
+  }
+
+  // A combo whose first entry stands for `first` (as "(none)" for "none"): shown from the first entry, then the
+  // first equal entry; applied as `first` while the first entry, or nothing, is selected.
+  void FirstMeans(std::string_view field, QComboBox* combo, std::string first) {
+    Check(field);
+    Add(
+        [=](TRecordView<R>& v) {
+          combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+          const int found = FindText(combo, v.Text(field));
+          if (found >= 0) combo->setCurrentIndex(found);
+        },
+        [=](TRecordView<R>& v) { v.SetText(field, combo->currentIndex() <= 0 ? first : SelectedText(combo)); });
   }
 
   // Grid row `row` holds element `element`; a cell that is not a whole number is stored as 0.
