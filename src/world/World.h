@@ -149,6 +149,40 @@ class TWorld {
   // Every object in the order of GetGlobalActivatorListFast, read from the tiles' links.
   [[nodiscard]] TActivatorList GetGlobalActivatorListComplete() const;
 
+  // --- City generation (src/citygen/). The same setup and content give the same city, draw for draw.
+
+  // The whole pipeline: city, factions, population, ownership; Initialized at the end.
+  void Initialize(pWorld PointWorld);
+  // Street graph, sector maps, rings, roads, plots, building shells and contents, sector links, tile flags.
+  void BuildCityWorld();
+  // Resets an allocated sector map: size, plot grid, one pavement tile everywhere, empty lists, no exits.
+  void InitMap(TMap& dmap, int SectorX, int SectorY);
+  // Lays out the sector's plot grid for its street exits and paints its road plots.
+  void BuildRoadNet(pMap map, const TExitList& exits);
+  // Paints plot (X, Y) as road with the given open sides.
+  void DrawRoad(pMap map, int X, int Y, const TExitList& exits);
+  // Sets every sector's ring, with the random re-draws of the interior.
+  void DefineCityRings();
+  // Names the sector and plans its buildings (shells, not yet constructed) from its plot grid.
+  void MakeBuildingList(pMap map, TCityRing cat);
+  // Gives every plot building its definition and constructs it, ring by ring and size by size.
+  void DefineBuildings();
+  // Buildings of one size in the sectors of one ring, the ring computed with integer band widths.
+  [[nodiscard]] TBuildingList GetGlobalBuildingList(TBuildingSize size, TCityRing ring) const;
+  // Every building of every sector map whose Category is not 255.
+  [[nodiscard]] TBuildingList GetAllBuildings() const;
+  // Every building no faction claimed goes to "civilian".
+  void SetupBuildingOwnership();
+  // One person per housing bed, shuffled, then shopkeepers, couriers, factory workers, sweepers, zombies.
+  void PopulateWorld(pWorld World);
+  // Swaps random pairs in place; a list of fewer than two people is left alone without a draw.
+  void ShufflePopulation(TCreatureList& mylist);
+  // The military base, faction placement and dungeons come with their own rules; they do nothing yet.
+  void MakeMilitaryBase(pMap dmap);
+  void AddFactions();
+  void AddMilitaries();
+  void DefineDungeons();
+
  private:
   void BeginCreate(const TGameSetup& Setup, TLogOutput* Debug, TGauge* progress);
   void EndCreate();

@@ -146,6 +146,9 @@ PBuildingAncestor TWorldBuilder::AddBuilding(pMap sector, int floors, int floorW
   building.MySelf = cell;
   building.Data = def;
   building.Levels = static_cast<uint16_t>(floors);
+  building.MapPtr = sector;
+  building.BaseZone = sector->NewZone();
+  building.BaseZone->CurrentMap = sector;
   for (int k = 0; k < floors; ++k) {
     auto floor = std::make_unique<TMap>();
     floor->PosX = sector->PosX;

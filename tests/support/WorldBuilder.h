@@ -43,7 +43,8 @@ class TWorldBuilder {
 
   // A zone record of the map, listed in its Zones.
   pZone AddZone(pMap map, TPos pos1, TPos pos2, TZoneType kind);
-  // A building on a sector map with `floors` upper floors of the given size, outdoor floor throughout.
+  // A building on a sector map with `floors` upper floors of the given size, outdoor floor throughout, and a
+  // ground zone record on the sector that its Zones does not list.
   PBuildingAncestor AddBuilding(pMap sector, int floors, int floorWidth, int floorHeight,
                                 const TBuildingDef* def = nullptr);
 

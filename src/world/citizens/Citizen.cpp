@@ -102,7 +102,10 @@ TCitizen::TCitizen(pWorld MyWorld) {
 // The members free the inventory, effects, queue, owned-object list and body; none of that can fail. The
 // claim on the home building is given up by the building rules, which come with the city generator; until
 // then the building keeps this cell among its owners, where it reads as gone.
-TCitizen::~TCitizen() = default;
+TCitizen::~TCitizen() {
+  // The home building keeps no claim for a resident that is gone.
+  if (TBuildingAncestor* home = Deref(HomeBuilding)) home->PeopleUnclaim(MySelf);
+}
 
 void TCitizen::ApplyDefinition(const TNPCDef* Def) {
   if (!Def) return;

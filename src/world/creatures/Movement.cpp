@@ -35,20 +35,6 @@ int16_t Clamp16(int v) {
 // How the walk leaves the current map for the next one.
 enum class TLink { North, South, West, East, Down, Up, Building, None };
 
-// The stair by which a building is entered from its street map: the first stair there leading to one of the
-// building's floors.
-const TActivator* GroundStairOf(const TWorld& world, const TMap& floor) {
-  const pMap street = world.SectorMap(floor.PosX, floor.PosY);
-  if (!street) return nullptr;
-  for (const pActivator& cell : street->Activators) {
-    const auto* stair = dynamic_cast<const TStair*>(Deref(cell));
-    if (stair && stair->kind == atStair && stair->fMapDest &&
-        stair->fMapDest->BuildingOwner == floor.BuildingOwner)
-      return stair;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 bool TCreature::ForcePosition(pMap map, TPos pos) {
@@ -215,7 +201,8 @@ bool TCreature::MoveToComplete(TPos Dest, pMap DestMap) {
     link = TLink::Up;
     SubDest.X = upStair->Position.X;
     SubDest.Y = upStair->Position.Y;
-  } else if (next->BuildingOwner && (groundStair = GroundStairOf(*World, *next))) {
+  } else if (const TBuildingAncestor* building = Deref(next->BuildingOwner);
+             building && (groundStair = Deref(building->GetStairUp(-1)))) {
     link = TLink::Building;
     SubDest.X = groundStair->Position.X;
     SubDest.Y = groundStair->Position.Y;

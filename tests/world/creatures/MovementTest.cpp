@@ -48,10 +48,10 @@ pActivator PlaceCrate(TWorldBuilder& b, pMap map, TPos pos, bool destructible, i
   return b.PlaceObject(map, pos, std::move(crate));
 }
 
-TStair& PlaceStair(TWorldBuilder& b, pMap map, TPos pos, pMap dest, TPos destPos) {
+TStair& PlaceStair(TWorldBuilder& b, pMap map, TPos pos, pMap dest, TPos destPos, pZone zone = nullptr) {
   auto stair = std::make_unique<TStair>(dest, destPos);
   TStair& s = *stair;
-  b.PlaceObject(map, pos, std::move(stair));
+  b.PlaceObject(map, pos, std::move(stair), zone);
   return s;
 }
 
@@ -329,7 +329,8 @@ TEST_F(AcrossMapsTest, UpTheBuildingStairAndDownAgain) {
   const PBuildingAncestor building = b.AddBuilding(b.Map(0, 0), 1, 5, 5);
   const pMap floor = building->Get()->LevelMap(0);
   floor->ExitDown = b.Map(0, 0);
-  PlaceStair(b, b.Map(0, 0), P(5, 5), floor, P(1, 1));
+  // The building is entered by the first stair of its ground zone.
+  PlaceStair(b, b.Map(0, 0), P(5, 5), floor, P(1, 1), building->Get()->BaseZone);
   TStair& down = PlaceStair(b, floor, P(1, 1), b.Map(0, 0), P(5, 6));
   floor->exitDownStair = down.MySelf;
 

@@ -1,0 +1,112 @@
+// Whole cities generated from the shipped content: the same setup gives the same city, draw for draw.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Log.h"
+#include "content/DisplayTexts.h"
+#include "support/CityDigest.h"
+#include "world/World.h"
+
+namespace {
+
+const std::filesystem::path kProgramFolder = VANTREL_PROGRAM_DIR;
+
+TGameSetup CitySetup(uint32_t seed, TGameMode mode) {
+  TGameSetup setup;
+  setup.InitSeed = seed;
+  setup.CityWidth = 5;
+  setup.CityHeight = 5;
+  setup.RegionWidth = 63;
+  setup.RegionHeight = 63;
+  setup.GameMode = mode;
+  setup.AllowGangs = true;
+  setup.GangCount = 2;
+  setup.Skin = "Default";
+  return setup;
+}
+
+struct TCity {
+  TRecordingLog log;
+  TRecordingGauge gauge;
+  std::unique_ptr<TWorld> world;
+
+  explicit TCity(const TGameSetup& setup) {
+    SetProgramFolder(kProgramFolder);
+    world = std::make_unique<TWorld>(setup, &log, &gauge);
+    if (world->DatabaseLoaded()) world->Initialize(world.get());
+  }
+};
+
+class PipelineModeTest : public testing::TestWithParam<TGameMode> {};
+
+TEST_P(PipelineModeTest, SameSetupGivesTheSameCityAndAnotherSeedAnother) {
+  TCity a(CitySetup(1234, GetParam()));
+  ASSERT_TRUE(a.world->DatabaseLoaded()) << a.world->LoadError();
+  ASSERT_TRUE(a.world->Initialized);
+  EXPECT_FALSE(a.world->Error);
+  EXPECT_FALSE(a.world->People.empty());
+  const std::string first = CityDigestText(*a.world);
+
+  TCity b(CitySetup(1234, GetParam()));
+  EXPECT_EQ(FirstDifference(first, CityDigestText(*b.world)), "");
+
+  TCity c(CitySetup(1235, GetParam()));
+  EXPECT_NE(CityDigest(*c.world), CityDigest(*a.world));
+}
+
+std::string ModeName(const testing::TestParamInfo<TGameMode>& info) {
+  static const char* const kNames[] = {"Standard", "Police", "Zombie", "GangWar"};
+  return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PipelineModeTest, testing::Values(gmStandard, gmPolice, gmZombie, gmGangWar),
+                         ModeName);
+
+TEST(PipelineTest, LogLinksAndCounters) {
+  TCity city(CitySetup(77, gmStandard));
+  ASSERT_TRUE(city.world->Initialized);
+  const TWorld& w = *city.world;
+  const std::vector<std::string> lines = city.log.Texts();
+  const std::vector<std::string> expected{"Building World",
+                                          "- Initializing Regions",
+                                          "- Setup Rings",
+                                          "- Create Region [4,4] - Seed:" + std::to_string(w.SectorMap(4, 4)->Seed) +
+                                              " Type:" + CityRingToString(w.SectorMap(4, 4)->Ring),
+                                          "- Adding Building Content",
+                                          "- Total Buildings : " + std::to_string(w.BCount),
+                                          "Initializing Factions",
+                                          "Populating World",
+                                          "- NPC Count : " + std::to_string(w.People.size() / 10 * 10),
+                                          "- Applying Jobs",
+                                          "Managing Factions",
+                                          "- Adding Military Faction",
+                                          "- Morphing Dungeons (max: " + std::to_string(w.VeryLargeBuildingCount) + ")",
+                                          "Engine Ready !"};
+  const auto from = std::find(lines.begin(), lines.end(), "Building World");
+  ASSERT_NE(from, lines.end());
+  EXPECT_EQ(std::vector<std::string>(from, lines.end()), expected);
+
+  // The military base is never in the first two columns or rows.
+  EXPECT_GE(w.MilitaryPos.X, 2);
+  EXPECT_GE(w.MilitaryPos.Y, 2);
+  for (int x = 0; x < 5; ++x) {
+    for (int y = 0; y < 5; ++y) {
+      const TMap* m = w.SectorMap(x, y);
+      EXPECT_EQ(m->ExitNorth, w.SectorMap(x, y - 1)) << x << "," << y;
+      EXPECT_EQ(m->ExitSouth, w.SectorMap(x, y + 1)) << x << "," << y;
+      EXPECT_EQ(m->ExitWest, w.SectorMap(x - 1, y)) << x << "," << y;
+      EXPECT_EQ(m->ExitEast, w.SectorMap(x + 1, y)) << x << "," << y;
+    }
+  }
+  // Population runs the gauge over the beds, one person each.
+  EXPECT_EQ(city.gauge.max, static_cast<int32_t>(w.People.size()));
+  EXPECT_EQ(city.gauge.position, city.gauge.max);
+}
+
+}  // namespace
