@@ -20,8 +20,9 @@ bool Blocks(const TNode* node) { return node && node->Data && node->Data->Block;
 bool Indoor(const TNode* node) { return node && node->Data && node->Data->Indoor; }
 bool HoldsObject(const TNode* node) { return node && Deref(node->Activator); }
 
-// Kills the objects of a list, last to first; a kill that fails changes nothing and the clearing goes on.
-void KillAll(TWorld& world, const TActivatorList& objects) {
+// Kills the objects of a copy of a list (the kills take them out of the list itself), last to first; a kill
+// that fails changes nothing and the clearing goes on.
+void KillAll(TWorld& world, const TActivatorList objects) {
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) (void)world.KillActivator(*it);
 }
 

@@ -150,7 +150,7 @@ void TWorld::BuildCityWorld() {
   for (int x = 0; x < W; ++x) {
     for (int y = 0; y < H; ++y) {
       TMap& map = *SectorMap(x, y);
-      for (const pZone zone : map.Zones)
+      for (const pZone& zone : map.Zones)
         if (zone) zone->CurrentMap = &map;
       for (auto& column : map.Nodes) {
         for (TNode& node : column) {

@@ -139,7 +139,7 @@ class TDigestWriter {
       }
       out << "\n";
     }
-    for (const pZone z : m.Zones) out << " " << (z ? ZoneText(*z) : "zone nil") << "\n";
+    for (const pZone& z : m.Zones) out << " " << (z ? ZoneText(*z) : "zone nil") << "\n";
     for (const pActivator& cell : m.Activators)
       if (const TActivator* a = Deref(cell)) Object(*a);
   }
