@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "base/Text.h"
@@ -62,9 +61,6 @@ class TActivator : public TzObjectClass {
   int16_t Cover = 0;
 };
 
-// What a lock alarm sets off for the picker; the crime rules install it. Nothing happens while it is empty.
-using TAlarmHandler = std::function<void(const pCreature& picker, const pActivator& object)>;
-
 // A lockable object; never made on its own. The lock rules live with the doors.
 class TLockable : public TActivator {
  public:
@@ -81,8 +77,6 @@ class TLockable : public TActivator {
   bool fLocked = false;
   uint8_t LockStrength = 0;
   uint8_t Security = 0;
-
-  static TAlarmHandler AlarmHandler;
 };
 
 // A lockable object with an inventory (Containers.cpp).

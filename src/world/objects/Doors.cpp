@@ -14,8 +14,6 @@
 #include "world/Map.h"
 #include "world/World.h"
 
-TAlarmHandler TLockable::AlarmHandler;
-
 namespace {
 
 int PickingSkill(const TCitizen& c) {
@@ -89,7 +87,7 @@ bool TLockable::Unlock(const pCreature& Creature) {
     if (d > c) {
       const int k = Random(2) + 1;
       RaiseBy(p->AlertLevel, k * Security);
-      if (AlarmHandler) AlarmHandler(picker, MySelf);
+      p->OnTriggerAlarm(MySelf);
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include "base/Random.h"
 #include "support/WorldBuilder.h"
+#include "world/factions/Factions.h"
 #include "world/objects/Doors.h"
 
 namespace {
@@ -20,16 +21,22 @@ void SetPicking(const pCreature& cell, int lockPick, int agility = 10, int perce
   c.Statistics[stPerception] = static_cast<int16_t>(perception);
 }
 
-// Records each alarm the locks raise.
+// An alarm gives an ownerless lock the "civilian" faction: with no lawful owner and no member to call, that
+// mark is all it leaves.
 class TAlarmRecorder {
  public:
-  TAlarmRecorder() {
-    TLockable::AlarmHandler = [this](const pCreature& picker, const pActivator& object) {
-      alarms.push_back({picker, object});
-    };
+  explicit TAlarmRecorder(TWorldBuilder& b, TActivator& lock) : lock(lock) {
+    b.World().Factions = std::make_unique<TFactionManager>(&b.World());
+    auto civilian = std::make_unique<TLocalFaction>(TFactionManager::NewBlankFaction());
+    civilian->ID = "civilian";
+    civilian->Legal = false;
+    faction = civilian.get();
+    EXPECT_TRUE(b.World().Factions->AddFaction(std::move(civilian)));
+    lock.FactionPtr = nullptr;
   }
-  ~TAlarmRecorder() { TLockable::AlarmHandler = nullptr; }
-  std::vector<std::pair<pCreature, pActivator>> alarms;
+  bool Raised() const { return lock.FactionPtr == faction; }
+  TActivator& lock;
+  TLocalFaction* faction = nullptr;
 };
 
 // A map with a locked door at (5, 5) and a picker next to it.
@@ -166,7 +173,7 @@ TEST_F(DoorsTest, ClumsyPickerNeverOpens) {
 }
 
 TEST_F(DoorsTest, AlarmRaisesTheWantedLevel) {
-  TAlarmRecorder recorder;
+  TAlarmRecorder recorder(b, *door);
   SetPicking(picker, 0, 10, 10, 400);  // S = 0, T = 40: stealth rolls 20..39
   door->LockStrength = 100;
   door->Security = 100;  // the alarm rolls 50..99
@@ -177,14 +184,12 @@ TEST_F(DoorsTest, AlarmRaisesTheWantedLevel) {
   ASSERT_EQ(trace.Bounds(), (std::vector<int32_t>{0, 50, 20, 50, 2}));
   const int k = d[4].result + 1;
   EXPECT_EQ(Picker().AlertLevel, k * 100);
-  ASSERT_EQ(recorder.alarms.size(), 1u);
-  EXPECT_EQ(recorder.alarms[0].first, picker);
-  EXPECT_EQ(recorder.alarms[0].second, doorCell);
+  EXPECT_TRUE(recorder.Raised());
   EXPECT_EQ(b.Log.Texts().back(), "0: M[0,0]P[5,6] Thief - Picker : [Thief] is trying to picklock something");
 }
 
 TEST_F(DoorsTest, NoSecurityAndNoWitnessNeverAlarms) {
-  TAlarmRecorder recorder;
+  TAlarmRecorder recorder(b, *door);
   SetPicking(picker, 0, 10, 10, 0);
   door->Security = 0;
   for (uint32_t seed = 0; seed < 50; ++seed) {
@@ -192,12 +197,12 @@ TEST_F(DoorsTest, NoSecurityAndNoWitnessNeverAlarms) {
     RandSeed = seed;
     static_cast<void>(door->Unlock(picker));
   }
-  EXPECT_TRUE(recorder.alarms.empty());
+  EXPECT_FALSE(recorder.Raised());
   EXPECT_EQ(Picker().AlertLevel, 0);
 }
 
 TEST_F(DoorsTest, WitnessingOwnerTurnsOnThePlayer) {
-  TAlarmRecorder recorder;
+  TAlarmRecorder recorder(b, *door);
   const pCreature owner = b.PlaceCitizen(map, {8, 6}, jtGrocer, "Owner");
   door->AddOwner(owner);
   Picker().IsPlayer = true;
@@ -211,7 +216,7 @@ TEST_F(DoorsTest, WitnessingOwnerTurnsOnThePlayer) {
   ASSERT_EQ(trace.Bounds(), (std::vector<int32_t>{0, 20, 0, 0, 2, 2}));
   const int k = d[4].result + 1;
   EXPECT_EQ(Picker().AlertLevel, k * 0 + 50) << "security 0 costs nothing; the witness 50";
-  EXPECT_EQ(recorder.alarms.size(), 1u);
+  EXPECT_TRUE(recorder.Raised());
   EXPECT_EQ(owner->Get()->fAttacker, picker);
   const std::string said = b.World().DB->dDetected[static_cast<size_t>(d[5].result)];
   ASSERT_FALSE(b.Log.Lines().empty());
