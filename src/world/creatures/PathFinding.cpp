@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 #include "content/WorldRecords.h"
 #include "world/objects/Activator.h"
@@ -108,7 +110,6 @@ void TTileMarks::Reset(int width, int height) {
     fWidth = width;
     fHeight = height;
     fStamp.assign(size, 0);
-    fValue.assign(size, 0);
     fRound = 1;
     return;
   }
@@ -160,14 +161,174 @@ TPath IdleNeighbours(const TMap* map, TPos pos, Admit admit) {
   return result;
 }
 
+// What the search learns of each tile, on a grid with a border of one tile around the map so that a neighbour
+// is read without testing the map's bounds. Tiles are learnt a run of a column at a time, the first time the
+// search looks at one of them: independent reads of neighbouring tile records overlap their memory latency.
+class TSearchGrid {
+ public:
+  // Admission bits: entered from an outdoor tile, from an indoor tile; and the tile's own terrain.
+  static constexpr uint8_t kFromOutdoor = 1;
+  static constexpr uint8_t kFromIndoor = 2;
+  static constexpr uint8_t kIndoor = 4;
+
+  // Starts a search on the map.
+  void Start(const TMap& map, const TActivator* startEntrance, const TActivator* destEntrance) {
+    fMap = &map;
+    fStart = startEntrance;
+    fDest = destEntrance;
+    fRegular = map.Nodes.size() == map.MaxX &&
+               std::all_of(map.Nodes.begin(), map.Nodes.end(),
+                           [&map](const std::vector<TNode>& column) { return column.size() == map.MaxY; });
+    fStride = static_cast<size_t>(map.MaxY) + 2;
+    const size_t columns = static_cast<size_t>(map.MaxX) + 2;
+    if (columns * fStride != fSeen.size() || map.MaxX != fWidth || map.MaxY != fHeight || ++fRound == kBorder) {
+      fWidth = map.MaxX;
+      fHeight = map.MaxY;
+      fSeen.assign(columns * fStride, 0);
+      fTiles.assign(columns * fStride, TTile{});
+      fRunsPerColumn = (static_cast<size_t>(map.MaxY) + kRun - 1) / kRun;
+      fKnown.assign(static_cast<size_t>(map.MaxX) * fRunsPerColumn, 0);
+      for (size_t x = 0; x < columns; ++x) fSeen[x * fStride] = fSeen[x * fStride + fStride - 1] = kBorder;
+      for (size_t y = 0; y < fStride; ++y) fSeen[y] = fSeen[(columns - 1) * fStride + y] = kBorder;
+      fRound = 1;
+    }
+  }
+
+  size_t Index(int x, int y) const { return (static_cast<size_t>(x) + 1) * fStride + static_cast<size_t>(y) + 1; }
+  size_t Stride() const { return fStride; }
+
+  // In the open or closed list, off the map, or never to be entered.
+  bool Seen(size_t i) const { return fSeen[i] >= fRound; }
+  void See(size_t i) { fSeen[i] = fRound; }
+
+  // The tile must lie on the map.
+  uint8_t Flags(size_t i, int x, int y) {
+    const size_t run = static_cast<size_t>(x) * fRunsPerColumn + static_cast<size_t>(y) / kRun;
+    if (fKnown[run] != fRound) Learn(run, x, y - y % kRun);
+    return fTiles[i].flags;
+  }
+  // The cost of a step onto the tile: its tile cost + 1; read after Flags.
+  int Step(size_t i) const { return fTiles[i].step; }
+
+  void Close(size_t i, int32_t at) {
+    fTiles[i].closed = fRound;
+    fTiles[i].closedAt = at;
+  }
+  // The tile's index in the closed list, or -1.
+  int32_t ClosedAt(size_t i) const { return fTiles[i].closed == fRound ? fTiles[i].closedAt : -1; }
+
+ private:
+  static constexpr uint32_t kBorder = std::numeric_limits<uint32_t>::max();
+  static constexpr int kRun = 8;
+
+  struct TTile {
+    uint32_t closed = 0;  // round in which the tile was closed
+    int32_t closedAt = 0;
+    int32_t step = 0;
+    uint8_t flags = 0;
+  };
+
+  void Learn(size_t run, int x, int y0) {
+    fKnown[run] = fRound;
+    const int y1 = std::min<int>(y0 + kRun, fHeight);
+    for (int y = y0; y < y1; ++y) {
+      const size_t i = Index(x, y);
+      TTile& tile = fTiles[i];
+      const TNode* at = fRegular ? &fMap->Nodes[static_cast<size_t>(x)][static_cast<size_t>(y)] : fMap->NodeAt(x, y);
+      // The terrain counts also for a tile that cannot be entered: the creature may stand on it.
+      const uint8_t indoor = at && IsIndoorTile(*at) ? kIndoor : 0;
+      if (!at || at->BlockPath) {
+        // A tile no neighbour may enter is never tested again.
+        tile.flags = indoor;
+        See(i);
+        continue;
+      }
+      const TNode& node = *at;
+      tile.step = TileCost(node) + 1;
+      uint8_t admit = kFromOutdoor | kFromIndoor;
+      if (const TActivator* object = ObjectOn(node)) {
+        const bool entrance = object == fStart || object == fDest;
+        if (const TDoor* door = AsDoor(object)) {
+          if (!door->Indoor && !entrance) admit = kFromIndoor;
+        } else if (object->fBlock && !(object->fDestructible && object->Health <= 0) && !entrance) {
+          admit = 0;
+          See(i);
+        }
+      }
+      tile.flags = static_cast<uint8_t>(admit | indoor);
+    }
+  }
+
+  const TMap* fMap = nullptr;
+  const TActivator* fStart = nullptr;
+  const TActivator* fDest = nullptr;
+  bool fRegular = false;
+  int fWidth = -1;
+  int fHeight = -1;
+  size_t fStride = 0;
+  uint32_t fRound = 0;
+  size_t fRunsPerColumn = 0;
+  std::vector<uint32_t> fSeen;
+  std::vector<TTile> fTiles;
+  std::vector<uint32_t> fKnown;  // round in which each run of a column was learnt
+};
+
 // Scratch storage of the search, kept between calls so a search allocates nothing once warmed up.
 struct TSearchScratch {
-  TOpenList open;
+  TBucketOpenList buckets;
+  TOpenList heap;
   TPath closed;
-  TPath kept;        // closed, filtered by the destination's cost
-  TTileMarks seen;   // tiles in open or closed
-  TTileMarks keptAt; // index in `kept` of each tile there
+  TSearchGrid grid;
+  TTileMarks seen;  // the greedy planner's tiles of its path
 };
+
+enum class TFlood { Found, NotFound, Unsuited };
+
+// The eight neighbours in the search's order: x outer, y inner.
+constexpr int kAround[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+
+// The uniform-cost flood from start until the destination is the cheapest open entry. Unsuited when the
+// bucket list cannot hold a cost the content gives (a negative or very heavy tile).
+template <class List>
+TFlood Flood(List& open, TSearchGrid& grid, TPath& closed, TPos start, TPos dest, int limit, TPos& cur) {
+  const auto append = [&open](TPos entry) {
+    if constexpr (std::is_same_v<List, TBucketOpenList>) {
+      return open.Append(entry);
+    } else {
+      open.Append(entry);
+      return true;
+    }
+  };
+  if (!append(start)) return TFlood::Unsuited;
+  grid.See(grid.Index(start.X, start.Y));
+  // The neighbours' grid offsets; a step back is a wrapped unsigned sum.
+  std::array<size_t, 8> offset{};
+  for (size_t k = 0; k < 8; ++k)
+    offset[k] = static_cast<size_t>(kAround[k][0]) * grid.Stride() + static_cast<size_t>(kAround[k][1]);
+  while (!open.Empty()) {
+    const size_t pick = open.Cheapest();
+    cur = open.At(pick);
+    if (cur.Cost > limit) return TFlood::NotFound;
+    if (SameTile(cur, dest)) return TFlood::Found;
+    const size_t here = grid.Index(cur.X, cur.Y);
+    grid.Close(here, static_cast<int32_t>(closed.size()));
+    closed.push_back(cur);
+    open.RemoveAt(pick);
+    const uint8_t from =
+        (grid.Flags(here, cur.X, cur.Y) & TSearchGrid::kIndoor) ? TSearchGrid::kFromIndoor : TSearchGrid::kFromOutdoor;
+    // Neighbours x outer, y inner.
+    for (size_t k = 0; k < 8; ++k) {
+      const size_t n = here + offset[k];
+      if (grid.Seen(n)) continue;
+      const int x = cur.X + kAround[k][0];
+      const int y = cur.Y + kAround[k][1];
+      if (!(grid.Flags(n, x, y) & from)) continue;
+      grid.See(n);
+      if (!append(At(x, y, AddCost(cur.Cost, grid.Step(n))))) return TFlood::Unsuited;
+    }
+  }
+  return TFlood::NotFound;
+}
 
 TSearchScratch& Scratch() {
   static TSearchScratch scratch;
@@ -290,75 +451,44 @@ bool TCreature::RunSearch(const TMap& map, TPos Dest, int limit, const pActivato
   // A creature off its own map has no tile to start from.
   if (!map.OnMap(Position.X, Position.Y)) return false;
   TSearchScratch& s = Scratch();
-  s.open.Clear();
-  s.closed.clear();
-  s.seen.Reset(map.MaxX, map.MaxY);
-  const TActivator* startDoor = Deref(startEntrance);
-  const TActivator* destDoor = Deref(destEntrance);
-  // With the tile grid as large as the map says, a tile on the map is read without the grid's own checks.
-  const bool regular = map.Nodes.size() == map.MaxX &&
-                       std::all_of(map.Nodes.begin(), map.Nodes.end(),
-                                   [&map](const std::vector<TNode>& column) { return column.size() == map.MaxY; });
-  const auto tileAt = [&map, regular](int x, int y) -> const TNode* {
-    if (!map.OnMap(x, y)) return nullptr;
-    return regular ? &map.Nodes[static_cast<size_t>(x)][static_cast<size_t>(y)] : map.NodeAt(x, y);
-  };
-
-  s.open.Append(At(Position.X, Position.Y, 0));
-  s.seen.Mark(Position.X, Position.Y);
-  bool found = false;
+  TSearchGrid& grid = s.grid;
+  const size_t tiles = static_cast<size_t>(map.MaxX) * map.MaxY;
+  const TPos start = At(Position.X, Position.Y, 0);
   TPos cur;
-  while (!s.open.Empty()) {
-    const size_t pick = s.open.Cheapest();
-    cur = s.open.At(pick);
-    if (cur.Cost > limit) break;
-    if (SameTile(cur, Dest)) {
-      found = true;
-      break;
-    }
-    s.closed.push_back(cur);
-    s.open.RemoveAt(pick);
-    const TNode* here = tileAt(cur.X, cur.Y);
-    const bool fromIndoor = here && IsIndoorTile(*here);
-    for (int x = cur.X - 1; x <= cur.X + 1; ++x) {
-      for (int y = cur.Y - 1; y <= cur.Y + 1; ++y) {
-        if (x == cur.X && y == cur.Y) continue;
-        // Most neighbours were seen already; that test is the cheap one, and the order of the two does not
-        // change which are taken.
-        const TNode* node = tileAt(x, y);
-        if (!node || s.seen.Marked(x, y) || !SearchAdmits(*node, fromIndoor, startDoor, destDoor)) continue;
-        s.seen.Mark(x, y);
-        s.open.Append(At(x, y, AddCost(cur.Cost, TileCost(*node) + 1)));
-      }
-    }
+  grid.Start(map, Deref(startEntrance), Deref(destEntrance));
+  s.closed.clear();
+  s.buckets.Clear(tiles);
+  TFlood flood = Flood(s.buckets, grid, s.closed, start, Dest, limit, cur);
+  if (flood == TFlood::Unsuited) {
+    grid.Start(map, Deref(startEntrance), Deref(destEntrance));
+    s.closed.clear();
+    s.heap.Clear();
+    flood = Flood(s.heap, grid, s.closed, start, Dest, limit, cur);
   }
-  if (!found) return false;
+  if (flood != TFlood::Found) return false;
   if (SameTile(cur, Position)) return true;
 
-  // Back-walk over the closed tiles no dearer than the destination; each tile is there at most once, so a
-  // grid of their list indices gives the neighbours of a step without scanning the list.
-  s.kept.clear();
-  s.keptAt.Reset(map.MaxX, map.MaxY);
-  for (const TPos& entry : s.closed) {
-    if (entry.Cost > cur.Cost) continue;
-    s.keptAt.Mark(entry.X, entry.Y, static_cast<int32_t>(s.kept.size()));
-    s.kept.push_back(entry);
-  }
+  // Back-walk over the closed tiles no dearer than the destination; the grid gives each tile's place in the
+  // closed list, so a step's neighbours are found without scanning the list.
+  size_t kept = 0;
+  for (const TPos& entry : s.closed) kept += entry.Cost <= cur.Cost;
   TPath path{cur};
   TPos step = cur;
   // Each step is strictly cheaper unless the content gives tiles negative weights; the bound stops a walk
   // that would circle then.
-  const size_t bound = s.kept.size() + 1;
   for (size_t i = 0;; ++i) {
-    if (i == bound) return false;
+    if (i == kept + 1) return false;
     std::array<int32_t, 9> near{};
     size_t count = 0;
-    for (int x = step.X - 1; x <= step.X + 1; ++x)
-      for (int y = step.Y - 1; y <= step.Y + 1; ++y)
-        if (s.keptAt.Holds(x, y) && s.keptAt.Marked(x, y)) near[count++] = s.keptAt.Value(x, y);
+    for (int x = step.X - 1; x <= step.X + 1; ++x) {
+      for (int y = step.Y - 1; y <= step.Y + 1; ++y) {
+        const int32_t at = grid.ClosedAt(grid.Index(x, y));
+        if (at >= 0 && s.closed[static_cast<size_t>(at)].Cost <= cur.Cost) near[count++] = at;
+      }
+    }
     std::sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(count), std::greater<>());
     TBestStep choice(step);
-    for (size_t k = 0; k < count; ++k) choice.Offer(s.kept[static_cast<size_t>(near[k])]);
+    for (size_t k = 0; k < count; ++k) choice.Offer(s.closed[static_cast<size_t>(near[k])]);
     step = choice.result;
     path.push_back(step);
     if (SameTile(step, Position)) break;

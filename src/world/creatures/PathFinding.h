@@ -1,6 +1,8 @@
 // Path search machinery: the tile helpers the planners share, the search's open list and its tile marks.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +21,7 @@ bool IsIndoorTile(const TNode& node);
 // A 16-bit path cost, saturated rather than wrapped so a heavy tile never turns cheap.
 int16_t AddCost(int16_t base, int step);
 
-// The search's open list with an index that finds its cheapest entry in logarithmic time. It keeps the exact
+// The search's open list with an index that finds its cheapest entry in logarithmic time, whatever the costs. It keeps the exact
 // list the search describes: entries are appended, the cheapest is the one of lowest cost and, among equal
 // costs, lowest list index, and removing an entry moves the last one into its place.
 class TOpenList {
@@ -50,6 +52,99 @@ class TOpenList {
   std::vector<uint32_t> fSlotOf;  // heap slot of each list index
 };
 
+// The search's open list as buckets by cost, for searches whose costs never fall: each new entry costs at
+// least the cheapest one and less than 64 more. It keeps the same list as TOpenList (appends, the last entry
+// moving into a removed one's place) and the same pick, lowest cost and then lowest list index, through one
+// bit per list index in each cost's bucket.
+class TBucketOpenList {
+ public:
+  static constexpr int kSpan = 64;
+
+  // Empties the list for up to `capacity` entries.
+  void Clear(size_t capacity) {
+    // Only the bits of entries still listed can be set.
+    for (size_t i = 0; i < fEntries.size(); ++i) Reset(Bucket(fEntries[i].Cost), i);
+    fEntries.clear();
+    const size_t words = (capacity + 63) / 64;
+    if (words > fWords) {
+      fWords = words;
+      fSummaryWords = (words + 63) / 64;
+      fBits.assign(kSpan * fWords, 0);
+      fSummary.assign(kSpan * fSummaryWords, 0);
+      fEntries.reserve(fWords * 64);
+    }
+    fOccupied = 0;
+    fLowest = 0;
+  }
+  bool Empty() const { return fEntries.empty(); }
+  size_t Size() const { return fEntries.size(); }
+  const TPos& At(size_t index) const { return fEntries[index]; }
+
+  // False, with nothing changed, when the entry's cost lies outside the span above the cheapest cost or the
+  // list is full; the search then runs on TOpenList instead.
+  [[nodiscard]] bool Append(TPos entry) {
+    if (fEntries.empty()) fLowest = entry.Cost;
+    const int above = entry.Cost - fLowest;
+    if (above < 0 || above >= kSpan || fEntries.size() >= fWords * 64) return false;
+    Set(Bucket(entry.Cost), fEntries.size());
+    fEntries.push_back(entry);
+    return true;
+  }
+
+  // The list index of the cheapest entry; the list must not be empty.
+  size_t Cheapest() {
+    const int shift = fLowest & (kSpan - 1);
+    fLowest += std::countr_zero(std::rotr(fOccupied, shift));
+    const size_t bucket = Bucket(static_cast<int16_t>(fLowest));
+    const uint64_t* summary = &fSummary[bucket * fSummaryWords];
+    size_t k = 0;
+    while (summary[k] == 0) ++k;
+    const size_t word = k * 64 + static_cast<size_t>(std::countr_zero(summary[k]));
+    return word * 64 + static_cast<size_t>(std::countr_zero(fBits[bucket * fWords + word]));
+  }
+
+  // Removes the entry at the index; the last entry moves into its place.
+  void RemoveAt(size_t index) {
+    Reset(Bucket(fEntries[index].Cost), index);
+    const size_t last = fEntries.size() - 1;
+    if (index != last) {
+      const size_t bucket = Bucket(fEntries[last].Cost);
+      Reset(bucket, last);
+      Set(bucket, index);
+      fEntries[index] = fEntries[last];
+    }
+    fEntries.pop_back();
+  }
+
+ private:
+  static size_t Bucket(int16_t cost) { return static_cast<size_t>(static_cast<uint16_t>(cost)) & (kSpan - 1); }
+  void Set(size_t bucket, size_t index) {
+    const size_t word = index / 64;
+    fBits[bucket * fWords + word] |= uint64_t{1} << (index % 64);
+    fSummary[bucket * fSummaryWords + word / 64] |= uint64_t{1} << (word % 64);
+    fOccupied |= uint64_t{1} << bucket;
+  }
+  void Reset(size_t bucket, size_t index) {
+    const size_t word = index / 64;
+    uint64_t& bits = fBits[bucket * fWords + word];
+    bits &= ~(uint64_t{1} << (index % 64));
+    if (bits != 0) return;
+    uint64_t* summary = &fSummary[bucket * fSummaryWords];
+    summary[word / 64] &= ~(uint64_t{1} << (word % 64));
+    for (size_t k = 0; k < fSummaryWords; ++k)
+      if (summary[k] != 0) return;
+    fOccupied &= ~(uint64_t{1} << bucket);
+  }
+
+  std::vector<TPos> fEntries;
+  size_t fWords = 0;               // bit words per bucket
+  size_t fSummaryWords = 0;        // words of a bucket's summary: one bit per non-empty bit word
+  std::vector<uint64_t> fBits;     // kSpan x fWords
+  std::vector<uint64_t> fSummary;  // kSpan x fSummaryWords
+  uint64_t fOccupied = 0;          // one bit per non-empty bucket
+  int fLowest = 0;                 // no entry costs less; the buckets cover fLowest .. fLowest + kSpan - 1
+};
+
 // One mark per tile of a map, cleared in constant time by starting a new round.
 class TTileMarks {
  public:
@@ -57,12 +152,6 @@ class TTileMarks {
   void Reset(int width, int height);
   bool Marked(int x, int y) const { return fStamp[Index(x, y)] == fRound; }
   void Mark(int x, int y) { fStamp[Index(x, y)] = fRound; }
-  // A value kept with a mark; meaningful only while the tile is marked.
-  int32_t Value(int x, int y) const { return fValue[Index(x, y)]; }
-  void Mark(int x, int y, int32_t value) {
-    Mark(x, y);
-    fValue[Index(x, y)] = value;
-  }
   bool Holds(int x, int y) const { return x >= 0 && y >= 0 && x < fWidth && y < fHeight; }
 
  private:
@@ -72,5 +161,4 @@ class TTileMarks {
   int fHeight = 0;
   uint32_t fRound = 0;
   std::vector<uint32_t> fStamp;
-  std::vector<int32_t> fValue;
 };

@@ -278,6 +278,54 @@ TEST(OpenListTest, MatchesThePlainListUnderRandomUse) {
   }
 }
 
+// The bucket list, for costs that never fall below the cheapest entry: the same list and the same pick as the
+// plain list, also past 4096 entries, and a refusal that changes nothing for a cost outside its span.
+TEST(OpenListTest, BucketsMatchThePlainListWhileCostsNeverFall) {
+  RandSeed = 777;
+  TBucketOpenList fast;
+  fast.Clear(5000);
+  TPath plain;
+  const auto cheapest = [&plain] {
+    size_t pick = 0;
+    for (size_t k = 1; k < plain.size(); ++k)
+      if (plain[k].Cost < plain[pick].Cost) pick = k;
+    return pick;
+  };
+  int lowest = 100;
+  // Settles at a few dozen entries, then grows past 4096 and drains.
+  for (int i = 0; i < 30000; ++i) {
+    const bool growing = i >= 20000 && i < 24400;
+    const bool draining = i >= 25000;
+    const int32_t op = Random(4);
+    if (!draining && (growing || op < 2 || plain.size() < 40)) {
+      const int32_t above = plain.empty() ? 0 : Random(TBucketOpenList::kSpan);
+      const TPos entry{static_cast<int16_t>(i % 97), static_cast<int16_t>(i / 97),
+                       static_cast<int16_t>(lowest + above)};
+      ASSERT_TRUE(fast.Append(entry)) << "at " << i;
+      plain.push_back(entry);
+      continue;
+    }
+    if (plain.empty()) break;
+    const size_t pick = cheapest();
+    ASSERT_EQ(fast.Cheapest(), pick) << "after " << i << " operations";
+    lowest = plain[pick].Cost;
+    for (const int outside : {lowest - 1, lowest + TBucketOpenList::kSpan})
+      EXPECT_FALSE(fast.Append(TPos{0, 0, static_cast<int16_t>(outside)})) << "cost " << outside << " at " << i;
+    const int32_t any = Random(static_cast<int32_t>(plain.size()));
+    const size_t at = op == 2 || draining ? pick : static_cast<size_t>(any);
+    fast.RemoveAt(at);
+    plain[at] = plain.back();
+    plain.pop_back();
+    ASSERT_EQ(fast.Size(), plain.size());
+    for (size_t k = 0; k < plain.size(); k += plain.size() > 100 ? 37 : 1)
+      ASSERT_EQ(fast.At(k), plain[k]) << "entry " << k << " at " << i;
+  }
+  EXPECT_TRUE(fast.Empty());
+  fast.Clear(10);
+  EXPECT_TRUE(fast.Append(TPos{1, 1, 5}));
+  EXPECT_EQ(fast.Cheapest(), 0u);
+}
+
 // --- SimplePath
 
 TEST(SimplePathTest, StraightLineDestinationFirst) {
@@ -414,6 +462,8 @@ TRandomMap MakeRandomMap() {
   const int32_t wallShare = comb ? 0 : Random(40);
   const bool negative = Random(12) == 0;
   static constexpr int kWeights[] = {0, 1, 1, 1, 1, 2, 3, 5, 9, 14};
+  // Now and then a map whose heavy or negative tiles the bucket list cannot take.
+  const int32_t unusual = Random(10);
   for (int x = 0; x < w; ++x) {
     for (int y = 0; y < h; ++y) {
       const int32_t roll = Random(100);
@@ -421,6 +471,8 @@ TRandomMap MakeRandomMap() {
       const int32_t indoor = Random(3);
       int weight = comb ? weightPick / 8 : kWeights[weightPick];
       if (negative && weightPick == 0) weight = -1;
+      if (unusual == 0 && weightPick == 9) weight = 70;
+      if (unusual == 1 && weightPick == 9) weight = -3;
       SetWeight(r.map, x, y, weight, indoor == 0);
       if (roll < wallShare) r.map->NodeAt(x, y)->BlockPath = true;
       const int32_t effect = Random(20);
