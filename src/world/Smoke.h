@@ -14,8 +14,10 @@ class TSmokeHandler {
   // Binds the map (not owned) and sizes SmokeArray [MaxX][MaxY] to it.
   explicit TSmokeHandler(pMap map);
 
-  // One spreading step over the map's inner tiles. The spreading rules come with the smoke weapons; until
-  // then a step leaves every level as it is.
+  // One spreading step over the map's inner tiles, in scan order (x outer, y inner), each tile seeing the
+  // changes of those before it: a blocked tile loses its smoke; a smoky tile pours into its lowest non-wall
+  // neighbour (first in scan order) until it is no higher or a Random(3) draw of 1 stops it; then it is
+  // capped at 200 or thins by 2. Border tiles are never processed.
   void CalculateSmoke();
 
   pMap fMapPtr = nullptr;
