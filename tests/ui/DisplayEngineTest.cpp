@@ -185,14 +185,16 @@ TEST_F(DisplayEngineTest, SmokeLevelsPickTheFiveSpritesAndEffectsTheirOwn) {
     int level, sprite;
   } cases[] = {{0, -1}, {-3, -1}, {1, 4},   {40, 4},   {41, 3},   {80, 3},
                {81, 2}, {120, 2}, {121, 1}, {160, 1},  {161, 0},  {200, 0}};
+  // On the border row: a redraw's spreading step never processes border tiles, so their levels stay.
+  Deref(player)->Position = At(15, 5);
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    map->NodeAt(10 + static_cast<int>(i), 20)->SmokeLevel = static_cast<int16_t>(cases[i].level);
+    map->NodeAt(10 + static_cast<int>(i), 0)->SmokeLevel = static_cast<int16_t>(cases[i].level);
   map->NodeAt(12, 12)->Effect = 2;
   map->NodeAt(13, 12)->Effect = -1;
   map->NodeAt(14, 12)->Effect = 0;
   engine->BuildQuickDisplay(true);
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    ExpectTile(lySmoke, 10 + static_cast<int>(i), 20,
+    ExpectTile(lySmoke, 10 + static_cast<int>(i), 0,
                cases[i].sprite < 0 ? 0 : SpriteColour(lcSmoke, cases[i].sprite),
                "smoke level " + std::to_string(cases[i].level));
   ExpectTile(lyEffects, 12, 12, SpriteColour(lcEffect, 2), "effect 2");
@@ -201,18 +203,20 @@ TEST_F(DisplayEngineTest, SmokeLevelsPickTheFiveSpritesAndEffectsTheirOwn) {
 }
 
 TEST_F(DisplayEngineTest, MinimapShowsOnlyTerrainAndSmoke) {
-  map->NodeAt(16, 15)->SmokeLevel = 100;
-  PlaceClutter(15, 16, 1);
+  // The smoke lies on the border row, which the redraw's spreading step leaves as it is.
+  Deref(player)->Position = At(15, 1);
+  map->NodeAt(16, 0)->SmokeLevel = 100;
+  PlaceClutter(15, 2, 1);
   engine->Selected = player;
   engine->BuildFullDisplay(true);
   for (int pair = 0; pair < 6; ++pair)
     EXPECT_EQ(engine->LayerList[static_cast<std::size_t>(pair)].MapLayer->Visible, pair == lyTerrain || pair == lySmoke)
         << "pair " << pair;
-  // 30 tiles of 32 pixels scaled to 141 x 120: control pixel (73, 62) lies on tile (15, 15).
+  // 30 tiles of 32 pixels scaled to 141 x 120: control pixel (73, 6) lies on tile (15, 1).
   const TBitmap32 shown = minimap.Composite();
-  EXPECT_EQ(Hex(shown.Pixel(73, 62)), Hex(SpriteColour(lcTile, 0))) << "the player's tile shows terrain only";
-  EXPECT_EQ(Hex(shown.Pixel(77, 62)), Hex(SpriteColour(lcSmoke, 2))) << "the smoke on the next tile";
-  EXPECT_EQ(Hex(shown.Pixel(73, 66)), Hex(SpriteColour(lcTile, 0))) << "no object";
+  EXPECT_EQ(Hex(shown.Pixel(73, 6)), Hex(SpriteColour(lcTile, 0))) << "the player's tile shows terrain only";
+  EXPECT_EQ(Hex(shown.Pixel(77, 2)), Hex(SpriteColour(lcSmoke, 2))) << "the smoke on the tile above the next";
+  EXPECT_EQ(Hex(shown.Pixel(73, 10)), Hex(SpriteColour(lcTile, 0))) << "no object";
 }
 
 TEST_F(DisplayEngineTest, ViewWindowCentresThePlayerAndLeavesOffMapPixelsEmpty) {
