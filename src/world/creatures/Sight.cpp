@@ -2,7 +2,10 @@
 #include "world/creatures/Sight.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 #include "world/objects/Activator.h"
 #include "world/citizens/Citizen.h"
@@ -14,9 +17,10 @@ namespace {
 // Smoke thicker than this hides what lies behind it.
 constexpr int kSmokeSightLimit = 120;
 
-// Calls visit(x, y) for each tile of the line in order until it returns false.
+// Calls visit(x, y) for the first `limit` tiles of the line in order (all of them on a shorter line) until it
+// returns false.
 template <class Visit>
-void WalkLine(TPos from, TPos to, Visit visit) {
+void WalkLine(TPos from, TPos to, int limit, Visit visit) {
   int x = from.X;
   int y = from.Y;
   const int dx = to.X - from.X;
@@ -25,10 +29,11 @@ void WalkLine(TPos from, TPos to, Visit visit) {
   const int sy = dy < 0 ? -1 : 1;
   const int ax = std::abs(2 * dx);
   const int ay = std::abs(2 * dy);
-  if (!visit(x, y)) return;
+  const int count = std::min(limit, std::max(ax, ay) / 2 + 1);
+  if (count <= 0 || !visit(x, y)) return;
   if (ay <= ax) {
     int e = 2 * ay - ax;
-    while (x != to.X) {
+    for (int i = 1; i < count; ++i) {
       if (e >= 0) {
         y += sy;
         e -= ax;
@@ -39,7 +44,7 @@ void WalkLine(TPos from, TPos to, Visit visit) {
     }
   } else {
     int e = 2 * ax - ay;
-    while (y != to.Y) {
+    for (int i = 1; i < count; ++i) {
       if (e >= 0) {
         x += sx;
         e -= ay;
@@ -52,8 +57,7 @@ void WalkLine(TPos from, TPos to, Visit visit) {
 }
 
 // Walls, thick smoke and view-blocking objects stop sight; so does the end of the map.
-bool StopsSight(const TMap& map, int x, int y) {
-  const TNode* node = map.NodeAt(x, y);
+bool StopsSight(const TNode* node) {
   if (!node) return true;
   if (node->BlockVision || node->SmokeLevel > kSmokeSightLimit) return true;
   const TActivator* object = ObjectOn(*node);
@@ -62,12 +66,23 @@ bool StopsSight(const TMap& map, int x, int y) {
 
 TPos At(int x, int y) { return TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0}; }
 
+// Appends to `out` the tiles of the line from `from` towards `to`, at most maxLen of them, stopping before the
+// first tile that stops sight.
+template <class Stops>
+void AppendSightLine(TPath& out, TPos from, TPos to, int maxLen, Stops stops) {
+  WalkLine(from, to, maxLen, [&](int x, int y) {
+    if (stops(x, y)) return false;
+    out.push_back(At(x, y));
+    return true;
+  });
+}
+
 }  // namespace
 
 TPath GetLinePath(TPos from, TPos to) {
   TPath line;
   line.reserve(static_cast<size_t>(std::max(std::abs(to.X - from.X), std::abs(to.Y - from.Y))) + 1);
-  WalkLine(from, to, [&line](int x, int y) {
+  WalkLine(from, to, std::numeric_limits<int>::max(), [&line](int x, int y) {
     line.push_back(At(x, y));
     return true;
   });
@@ -78,11 +93,7 @@ TPath TCreature::GetSightLine(TPos pos, int maxLen) const {
   TPath line;
   if (!CurrentMap || maxLen <= 0) return line;
   const TMap& map = *CurrentMap;
-  WalkLine(Position, pos, [&](int x, int y) {
-    if (static_cast<int>(line.size()) >= maxLen || StopsSight(map, x, y)) return false;
-    line.push_back(At(x, y));
-    return true;
-  });
+  AppendSightLine(line, Position, pos, maxLen, [&map](int x, int y) { return StopsSight(map.NodeAt(x, y)); });
   return line;
 }
 
@@ -101,11 +112,9 @@ bool TCreature::IsVisible(TPos pos) const {
   if (entries > v) return false;
   // The target's own tile never hides it; every tile before it may.
   const TMap& map = *CurrentMap;
-  int seen = 0;
   bool blocked = false;
-  WalkLine(Position, pos, [&](int x, int y) {
-    if (++seen == entries) return false;
-    blocked = StopsSight(map, x, y);
+  WalkLine(Position, pos, entries - 1, [&](int x, int y) {
+    blocked = StopsSight(map.NodeAt(x, y));
     return !blocked;
   });
   return !blocked;
@@ -114,22 +123,40 @@ bool TCreature::IsVisible(TPos pos) const {
 TPath TCreature::GetFoV() const {
   TPath fov;
   if (!CurrentMap) return fov;
+  const TMap& map = *CurrentMap;
   const int v = GetViewDistance();
+  // Every line starts on the creature's own tile: when that stops sight (or lies off the map), all are empty.
+  if (v <= 0 || StopsSight(map.NodeAt(Position.X, Position.Y))) return fov;
   const int x0 = std::max(0, Position.X - v);
-  const int x1 = std::min(Position.X + v, CurrentMap->MaxX - 1);
+  const int x1 = std::min(Position.X + v, map.MaxX - 1);
   const int y0 = std::max(0, Position.Y - v);
-  const int y1 = std::min(Position.Y + v, CurrentMap->MaxY - 1);
-  const auto append = [&](int x, int y) {
-    const TPath line = GetSightLine(At(x, y), v);
-    fov.insert(fov.end(), line.begin(), line.end());
+  const int y1 = std::min(Position.Y + v, map.MaxY - 1);
+  const int width = x1 - x0 + 1;
+  const int height = y1 - y0 + 1;
+
+  // Lines cross the tiles near the creature many times: each tile of the view square is read from the map
+  // once per call, into a mark of this call only, so what changed since the last call is seen.
+  static thread_local std::vector<uint8_t> stops;
+  constexpr uint8_t kUnknown = 0;
+  constexpr uint8_t kClear = 1;
+  constexpr uint8_t kStops = 2;
+  stops.assign(static_cast<size_t>(width) * static_cast<size_t>(height), kUnknown);
+  const auto stopsAt = [&](int x, int y) {
+    uint8_t& mark = stops[static_cast<size_t>(x - x0) * static_cast<size_t>(height) + static_cast<size_t>(y - y0)];
+    if (mark == kUnknown) mark = StopsSight(map.NodeAt(x, y)) ? kStops : kClear;
+    return mark == kStops;
   };
+
+  // One reserved result: a line holds at most v tiles and no more than the square is long.
+  const size_t lines = 2 * static_cast<size_t>(width) + 2 * static_cast<size_t>(height);
+  fov.reserve(lines * static_cast<size_t>(std::min(v, std::max(width, height))));
   for (int y = y0; y <= y1; ++y) {
-    append(x0, y);
-    append(x1, y);
+    AppendSightLine(fov, Position, At(x0, y), v, stopsAt);
+    AppendSightLine(fov, Position, At(x1, y), v, stopsAt);
   }
   for (int x = x0; x <= x1; ++x) {
-    append(x, y0);
-    append(x, y1);
+    AppendSightLine(fov, Position, At(x, y0), v, stopsAt);
+    AppendSightLine(fov, Position, At(x, y1), v, stopsAt);
   }
   return fov;
 }

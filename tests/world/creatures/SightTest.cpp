@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "base/Random.h"
 #include "support/WorldBuilder.h"
 #include "world/objects/Doors.h"
 #include "world/creatures/Sight.h"
@@ -142,6 +144,114 @@ TEST_F(SightTest, FieldOfViewInACorner) {
   const TPath cut = Viewer().GetFoV();
   EXPECT_EQ(std::count(cut.begin(), cut.end(), TPos{9, 9, 0}), 0) << "every line there passes the wall";
   EXPECT_EQ(std::count(cut.begin(), cut.end(), TPos{1, 1, 0}), 0);
+}
+
+
+// --- The fast routines against a plain transcription of the rules, on random maps
+
+TPath PlainLine(TPos from, TPos to) {
+  int x = from.X, y = from.Y;
+  const int dx = to.X - from.X, dy = to.Y - from.Y;
+  const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  const int ax = std::abs(2 * dx), ay = std::abs(2 * dy);
+  TPath line{TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0}};
+  if (ay <= ax) {
+    for (int e = 2 * ay - ax; x != to.X;) {
+      if (e >= 0) y += sy, e -= ax;
+      x += sx, e += ay;
+      line.push_back(TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0});
+    }
+  } else {
+    for (int e = 2 * ax - ay; y != to.Y;) {
+      if (e >= 0) x += sx, e -= ay;
+      y += sy, e += ax;
+      line.push_back(TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0});
+    }
+  }
+  return line;
+}
+
+bool PlainStops(const TMap& map, TPos p) {
+  const TNode* node = map.NodeAt(p.X, p.Y);
+  if (!node) return true;
+  const TActivator* object = Deref(node->Activator);
+  return node->BlockVision || node->SmokeLevel > 120 || (object && object->fBlockView);
+}
+
+TPath PlainSightLine(const TCreature& c, TPos pos, int maxLen) {
+  TPath line = PlainLine(c.Position, pos);
+  if (maxLen < static_cast<int>(line.size())) line.resize(static_cast<size_t>(std::max(maxLen, 0)));
+  for (size_t i = 0; i < line.size(); ++i)
+    if (PlainStops(*c.CurrentMap, line[i])) line.resize(i);
+  return line;
+}
+
+bool PlainVisible(const TCreature& c, TPos pos) {
+  if (!c.CurrentMap->OnMap(pos.X, pos.Y)) return false;
+  const int v = c.GetViewDistance();
+  if (std::abs(c.Position.X - pos.X) > v || std::abs(c.Position.Y - pos.Y) > v) return false;
+  const TPath line = PlainLine(c.Position, pos);
+  if (static_cast<int>(line.size()) > v) return false;
+  for (size_t i = 0; i + 1 < line.size(); ++i)
+    if (PlainStops(*c.CurrentMap, line[i])) return false;
+  return true;
+}
+
+TPath PlainFoV(const TCreature& c) {
+  const int v = c.GetViewDistance();
+  const int x0 = std::max(0, c.Position.X - v), x1 = std::min(c.Position.X + v, c.CurrentMap->MaxX - 1);
+  const int y0 = std::max(0, c.Position.Y - v), y1 = std::min(c.Position.Y + v, c.CurrentMap->MaxY - 1);
+  TPath fov;
+  const auto append = [&](int x, int y) {
+    const TPath line = PlainSightLine(c, TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0}, v);
+    fov.insert(fov.end(), line.begin(), line.end());
+  };
+  for (int y = y0; y <= y1; ++y) append(x0, y), append(x1, y);
+  for (int x = x0; x <= x1; ++x) append(x, y0), append(x, y1);
+  return fov;
+}
+
+TEST(SightRandomTest, MatchesAPlainTranscriptionOnRandomMaps) {
+  RandSeed = 31337;
+  for (int m = 0; m < 150; ++m) {
+    const int32_t w = 1 + Random(40);
+    const int32_t h = 1 + Random(40);
+    TWorldBuilder b(TestSetup(1, 1, w, h));
+    const pMap map = b.Map(0, 0);
+    const int32_t walls = Random(45);
+    for (int x = 0; x < w; ++x) {
+      for (int y = 0; y < h; ++y) {
+        TNode& node = *map->NodeAt(x, y);
+        const int32_t roll = Random(100);
+        const int32_t smoke = Random(12);
+        const int32_t object = Random(30);
+        node.BlockVision = roll < walls;
+        node.SmokeLevel = static_cast<int16_t>(smoke == 0 ? 121 : smoke == 1 ? 120 : 0);
+        if (object < 2) {
+          auto door = std::make_unique<TDoor>(b.World().DB.get());
+          door->fBlockView = object == 0;
+          b.PlaceObject(map, TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0}, std::move(door));
+        }
+      }
+    }
+    const int32_t vx = Random(w);
+    const int32_t vy = Random(h);
+    TCitizen& c = *Deref(b.PlaceCitizen(map, TPos{static_cast<int16_t>(vx), static_cast<int16_t>(vy), 0}));
+    const int32_t view = Random(16);
+    c.fViewDistance = static_cast<uint8_t>(view);
+    const std::string where = "map " + std::to_string(m) + " at " + Tiles({c.Position}) + " view " +
+                              std::to_string(view);
+    ASSERT_EQ(Tiles(c.GetFoV()), Tiles(PlainFoV(c))) << where;
+    for (int k = 0; k < 20; ++k) {
+      const int32_t tx = Random(w + 6) - 3;
+      const int32_t ty = Random(h + 6) - 3;
+      const int32_t len = Random(20) - 2;
+      const TPos to{static_cast<int16_t>(tx), static_cast<int16_t>(ty), 0};
+      ASSERT_EQ(Tiles(GetLinePath(c.Position, to)), Tiles(PlainLine(c.Position, to))) << where;
+      ASSERT_EQ(Tiles(c.GetSightLine(to, len)), Tiles(PlainSightLine(c, to, len))) << where << " to " << Tiles({to});
+      ASSERT_EQ(c.IsVisible(to), PlainVisible(c, to)) << where << " to " << Tiles({to});
+    }
+  }
 }
 
 }  // namespace
