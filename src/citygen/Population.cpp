@@ -5,6 +5,7 @@
 
 #include "base/Random.h"
 #include "citygen/Buildings.h"
+#include "citygen/Population.h"
 #include "content/Database.h"
 #include "world/World.h"
 #include "world/citizens/Citizen.h"
@@ -24,6 +25,20 @@ TJobType ShopkeeperJob(uint8_t category) {
 
 }  // namespace
 
+TRoleShares RoleShares(TGameMode mode, bool allowGangs) {
+  TRoleShares shares;
+  shares.copPct = mode == gmPolice ? 25 : mode == gmGangWar ? -1 : 12;
+  shares.gangPct = allowGangs ? shares.copPct + 12 : -1;
+  if (mode == gmGangWar) shares.gangPct = 40;
+  return shares;
+}
+
+TResidentRole RoleFor(int r, TRoleShares shares) {
+  if (r < shares.copPct) return rrCop;
+  if (r >= shares.gangPct) return rrOfficeWorker;
+  return rrGang;
+}
+
 void TWorld::ShufflePopulation(TCreatureList& mylist) {
   const int32_t n = static_cast<int32_t>(mylist.size());
   // One person has no second entry to swap with: the redraw of b would never end.
@@ -39,9 +54,7 @@ void TWorld::ShufflePopulation(TCreatureList& mylist) {
 void TWorld::PopulateWorld(pWorld World) {
   const int W = Settings.CityWidth;
   const int H = Settings.CityHeight;
-  const int copPct = Settings.GameMode == gmPolice ? 25 : Settings.GameMode == gmGangWar ? -1 : 12;
-  int gangPct = Settings.AllowGangs ? copPct + 12 : -1;
-  if (Settings.GameMode == gmGangWar) gangPct = 40;
+  const TRoleShares shares = RoleShares(Settings.GameMode, Settings.AllowGangs);
 
   const auto forEachBuilding = [this, W, H](auto visit) {
     for (int x = 0; x < W; ++x) {
@@ -76,12 +89,11 @@ void TWorld::PopulateWorld(pWorld World) {
       DebugProg->AddPosition(1);
       const int32_t r = Random(101);
       const TNPCDef* def = nullptr;
-      if (r < copPct)
-        def = GetRandomNpcDefOfJob(*DB, jtCop);
-      else if (r >= gangPct)
-        def = GetRandomNpcDefOfJobAndFaction(*DB, jtOfficeWorker, "civilian");
-      else
-        def = GetRandomNpcDefOfFaction(*DB, "gang");
+      switch (RoleFor(r, shares)) {
+        case rrCop: def = GetRandomNpcDefOfJob(*DB, jtCop); break;
+        case rrOfficeWorker: def = GetRandomNpcDefOfJobAndFaction(*DB, jtOfficeWorker, "civilian"); break;
+        default: def = GetRandomNpcDefOfFaction(*DB, "gang"); break;
+      }
       c.ApplyDefinition(def);
       if (++made % 10 == 0) {
         DebugOut->ReplaceLastLine("- NPC Count : " + std::to_string(made));

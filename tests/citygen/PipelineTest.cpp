@@ -10,8 +10,10 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "content/DisplayTexts.h"
+#include "citygen/Buildings.h"
 #include "support/CityDigest.h"
 #include "world/World.h"
+#include "world/citizens/Citizen.h"
 
 namespace {
 
@@ -104,6 +106,28 @@ TEST(PipelineTest, LogLinksAndCounters) {
       EXPECT_EQ(m->ExitEast, w.SectorMap(x + 1, y)) << x << "," << y;
     }
   }
+  // The jobs recruited from the office workers, and every building owned by the end.
+  int shops = 0, factories = 0;
+  for (const PBuildingAncestor& cell : w.GetAllBuildings()) {
+    const auto& b = dynamic_cast<const TBuilding&>(*cell->Get());
+    if (b.Category >= ztWeaponShop && b.Category <= ztHospital) ++shops;
+    if (b.Category == ztFactory) ++factories;
+    EXPECT_EQ(b.FactionID, "civilian");
+    EXPECT_EQ(b.BaseZone->FactionID, "civilian");
+  }
+  const auto withJob = [&w](TJobType job) {
+    return std::count_if(w.People.begin(), w.People.end(), [job](const pCreature& p) { return p->Get()->Job == job; });
+  };
+  // Couriers, factory workers and sweepers in turn, each taking office workers until none is left.
+  const long couriers = withJob(jtCourier);
+  const long workers = withJob(jtFactoryWorker);
+  const long sweepers = withJob(jtStreetSweeper);
+  const long pool = couriers + workers + sweepers + withJob(jtOfficeWorker);
+  EXPECT_GT(shops, 0);
+  EXPECT_EQ(couriers, std::min<long>(shops * 3 / 2, pool));
+  EXPECT_EQ(workers, std::min<long>(factories * 5 / 2, pool - couriers));
+  EXPECT_EQ(sweepers, std::min<long>(5 * 5 * 2 / 3, pool - couriers - workers));
+
   // Population runs the gauge over the beds, one person each.
   EXPECT_EQ(city.gauge.max, static_cast<int32_t>(w.People.size()));
   EXPECT_EQ(city.gauge.position, city.gauge.max);

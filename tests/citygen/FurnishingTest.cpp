@@ -1,0 +1,208 @@
+// Furnishing: quantities and spots, container locks and stock by zone kind, shared shop stock, work
+// benches, residents and faction claims.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Random.h"
+#include "citygen/Buildings.h"
+#include "support/CityFixture.h"
+#include "world/citizens/Citizen.h"
+#include "world/factions/Factions.h"
+#include "world/objects/Activator.h"
+
+namespace {
+
+std::vector<const TActivator*> Furniture(const TZone& zone, const char* id) {
+  std::vector<const TActivator*> found;
+  for (const pActivator& cell : zone.Activators)
+    if (const TActivator* a = Deref(cell); a && a->NameID == id) found.push_back(a);
+  return found;
+}
+
+// One building of the zone kind with these furniture entries on a 10 x 8 plot.
+TBuilding& Furnished(TCityFixture& f, TZoneType kind, std::vector<TFurnitureProb> entries, int x2 = 19,
+                     int y2 = 17) {
+  f.AddZoneDef("z", kind, std::move(entries));
+  TBuilding& b = f.AddBuilding(10, 10, x2, y2);
+  f.Construct(b, f.AddBuildingDef("b", kind, bsSmall, "z"));
+  return b;
+}
+
+TEST(FurnishLevelTest, QuantitiesStayWithinTheEntry) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    TCityFixture f;
+    RandSeed = seed;
+    TBuilding& b = Furnished(f, ztOffice, {{"Desk", 2, 2}, {"Chest", 0, 3}, {"Missing", 1, 1}});
+    EXPECT_EQ(Furniture(*b.BaseZone, "Desk").size(), 2u) << seed;
+    EXPECT_LE(Furniture(*b.BaseZone, "Chest").size(), 3u) << seed;
+    EXPECT_EQ(b.BaseZone->DataPtr, FindZoneDef(f.DB(), "z"));
+  }
+}
+
+// The last spot of the list is never drawn while it holds two or more (a desk leaves the list as it was).
+TEST(FurnishLevelTest, TheLastSpotIsNeverTaken) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    TCityFixture f;
+    RandSeed = seed;
+    TBuilding& b = Furnished(f, ztOffice, {{"Desk", 1, 1}}, 13, 13);
+    const auto desks = Furniture(*b.BaseZone, "Desk");
+    const TPath spots = f.World().ZoneToPathDeco(f.Sector(), b.BaseZone, true);
+    ASSERT_EQ(desks.size(), 1u) << seed;
+    ASSERT_GE(spots.size(), 2u) << seed;
+    EXPECT_FALSE(desks[0]->Position.X == spots.back().X && desks[0]->Position.Y == spots.back().Y) << seed;
+  }
+}
+
+TEST(FurnishLevelTest, ContainerLocksByZoneKind) {
+  const struct {
+    TZoneType kind;
+    int lockMin, lockMax, secMin, secMax;
+  } cases[] = {{ztWeaponShop, 60, 159, 30, 79}, {ztMiscShop, 60, 119, 25, 49}, {ztFoodShop, 30, 89, 10, 39},
+               {ztHospital, 80, 159, 40, 79},   {ztFactory, 55, 109, 40, 99},  {ztDepot, 80, 119, 40, 99},
+               {ztRestaurant, 15, 39, 10, 24},  {ztFactionHQ, 50, 129, 0, 0},  {ztBank, 60, 139, 30, 79},
+               {ztHousing, 0, 19, 0, 0}};
+  for (const auto& k : cases) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+      TCityFixture f;
+      RandSeed = seed;
+      TBuilding& b = Furnished(f, k.kind, {{"Chest", 2, 2}});
+      for (const TActivator* a : Furniture(*b.BaseZone, "Chest")) {
+        const auto& c = dynamic_cast<const TContainer&>(*a);
+        EXPECT_GE(c.LockStrength, k.lockMin) << int{k.kind};
+        EXPECT_LE(c.LockStrength, k.lockMax) << int{k.kind};
+        EXPECT_GE(c.Security, k.secMin) << int{k.kind};
+        EXPECT_LE(c.Security, k.secMax) << int{k.kind};
+        EXPECT_EQ(c.Category, mtAll);
+        if (c.LockStrength == 0) { EXPECT_FALSE(c.fLocked); }
+        if (k.kind == ztBank) {
+          EXPECT_TRUE(c.fLocked);
+          ASSERT_NE(c.ItemList, nullptr);
+          const TInventorySlot& money = c.ItemList->List.front();
+          EXPECT_EQ(money.Category, itMoney);
+          EXPECT_GE(money.Quantity, 2000);
+          EXPECT_LE(money.Quantity, 9990);
+          EXPECT_EQ(money.Quantity % 10, 0);
+        }
+      }
+    }
+  }
+}
+
+TEST(FurnishLevelTest, ShopsShareTheFirstContainersStock) {
+  TCityFixture f;
+  TBuilding& b = Furnished(f, ztMiscShop, {{"Chest", 1, 1}, {"Counter", 1, 1}, {"Chest", 1, 1}});
+  const auto chests = Furniture(*b.BaseZone, "Chest");
+  const auto counters = Furniture(*b.BaseZone, "Counter");
+  ASSERT_EQ(chests.size(), 2u);
+  ASSERT_EQ(counters.size(), 1u);
+  const auto& stock = dynamic_cast<const TContainer&>(*chests[0]);
+  const auto& shop = dynamic_cast<const TShop&>(*counters[0]);
+  EXPECT_EQ(Deref(shop.Container), chests[0]);
+  EXPECT_EQ(stock.ItemList, shop.ItemList);
+  EXPECT_TRUE(stock.ItemList->Shared);
+  EXPECT_NE(dynamic_cast<const TContainer&>(*chests[1]).ItemList, shop.ItemList);
+}
+
+TEST(FurnishLevelTest, FactoryBenchesTakeTheFirstContainerOrNone) {
+  for (const bool withChest : {true, false}) {
+    TCityFixture f;
+    std::vector<TFurnitureProb> entries{{"Bench", 2, 2}, {"Desk", 1, 1}};
+    if (withChest) entries.push_back({"Chest", 1, 1});
+    TBuilding& b = Furnished(f, ztFactory, entries);
+    const auto chests = Furniture(*b.BaseZone, "Chest");
+    for (const TActivator* a : Furniture(*b.BaseZone, "Bench")) {
+      const auto& bench = dynamic_cast<const TWorkItem&>(*a);
+      EXPECT_EQ(bench.SubType, wiWorkBench);
+      EXPECT_EQ(bench.product, mtFood);
+      EXPECT_EQ(Deref(bench.Container), withChest ? chests.front() : nullptr);
+    }
+    for (const TActivator* a : Furniture(*b.BaseZone, "Desk"))
+      EXPECT_EQ(dynamic_cast<const TWorkItem&>(*a).Container, nullptr);
+  }
+}
+
+TEST(FurnishLevelTest, BedTriesCountOwnerPlacesAndASignGoesBesideTheDoor) {
+  TCityFixture f;
+  f.AddZoneDef("z", ztHousing, {{"Bed", 3, 3}});
+  TBuildingDef* def = f.AddBuildingDef("b", ztHousing, bsSmall, "z");
+  def->SignID = "Sign";
+  TBuilding& b = f.AddBuilding(10, 10, 19, 17);
+  f.Construct(b, def);
+  EXPECT_EQ(Furniture(*b.BaseZone, "Bed").size(), 3u);
+  EXPECT_GE(b.BaseZone->OwnerCnt, 3);
+  const auto signs = Furniture(*b.BaseZone, "Sign");
+  ASSERT_EQ(signs.size(), 1u);
+  const TPos door = b.Entrance->Get()->Position;
+  EXPECT_EQ(std::abs(signs[0]->Position.X - door.X) + std::abs(signs[0]->Position.Y - door.Y), 1);
+}
+
+TEST(OwnershipTest, ResidentsClaimAndGiveUpAndFactionsClaimEveryLevel) {
+  TCityFixture f;
+  f.AddZoneDef("z", ztHousing, {{"Bed", 1, 1}, {"Chest", 1, 1}});
+  TBuilding& b = f.AddBuilding(10, 10, 19, 17);
+  f.Construct(b, f.AddBuildingDef("b", ztHousing, bsSmall, "z", {"z", "z"}));
+  TWorld& w = f.World();
+  const pCreature resident = w.BuildNPC(&w, 0, TPos{1, 1, 0}, f.Sector());
+  TCitizen& c = *resident->Get();
+  b.PeopleClaim(resident);
+  c.HomeBuilding = b.MySelf;
+  // Beds and chests on three levels; doors, windows and stairs stay unowned.
+  EXPECT_EQ(c.MyActivators.size(), 6u);
+  for (const pActivator& cell : b.GetActivatorList(atDummy)) {
+    const TActivator& a = *cell->Get();
+    EXPECT_EQ(a.IsOwner(resident), a.kind == atSleep || a.kind == atContainer) << a.NameID.str();
+  }
+  EXPECT_EQ(b.Owners, TCreatureList{resident});
+  EXPECT_EQ(b.LevelZone(1)->Owners, TCreatureList{resident});
+
+  TLocalFaction gang;
+  gang.ID = "gang";
+  b.FactionClaim(&gang);
+  for (const pZone& zone : {b.BaseZone, b.LevelZone(0), b.LevelZone(1)}) {
+    EXPECT_EQ(zone->FactionID, "gang");
+    EXPECT_EQ(zone->FactionPtr, &gang);
+  }
+  EXPECT_EQ(b.FactionID, "gang");
+  EXPECT_NE(f.Sector()->FactionID, "gang") << "the sector keeps its faction";
+
+  const pCreature stranger = w.BuildNPC(&w, 0, TPos{2, 2, 0}, f.Sector());
+  b.PeopleUnclaim(stranger);
+  EXPECT_EQ(b.Owners.size(), 1u);
+
+  // A resident that is removed gives up its claim.
+  ASSERT_TRUE(w.KillNPC(resident));
+  EXPECT_TRUE(b.Owners.empty());
+  EXPECT_TRUE(b.BaseZone->Owners.empty());
+  EXPECT_TRUE(b.LevelZone(0)->Owners.empty());
+  for (const pActivator& cell : b.GetActivatorList(atDummy)) EXPECT_TRUE(cell->Get()->Owner.empty());
+}
+
+TEST(OwnershipTest, UnclaimedBuildingsGoToTheCivilians) {
+  TCityFixture f;
+  f.AddZoneDef("z", ztHousing);
+  const TBuildingDef* def = f.AddBuildingDef("b", ztHousing, bsSmall, "z");
+  TBuilding& mine = f.AddBuilding(10, 10, 19, 17);
+  TBuilding& theirs = f.AddBuilding(30, 30, 39, 37);
+  f.Construct(mine, def);
+  f.Construct(theirs, def);
+  TWorld& w = f.World();
+  w.SetupBuildingOwnership();
+  EXPECT_EQ(mine.FactionID, kNone) << "no faction manager";
+  EXPECT_NE(f.Log.Texts().back().find("civilian"), std::string::npos);
+
+  w.Factions = std::make_unique<TFactionManager>(&w);
+  auto civilian = std::make_unique<TLocalFaction>(TFactionManager::NewBlankFaction());
+  civilian->ID = "civilian";
+  ASSERT_TRUE(w.Factions->AddFaction(std::move(civilian)));
+  TLocalFaction gang;
+  gang.ID = "gang";
+  theirs.FactionClaim(&gang);
+  w.SetupBuildingOwnership();
+  EXPECT_EQ(mine.FactionID, "civilian");
+  EXPECT_EQ(mine.BaseZone->FactionID, "civilian");
+  EXPECT_EQ(theirs.FactionID, "gang");
+}
+
+}  // namespace
