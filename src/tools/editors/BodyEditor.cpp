@@ -73,6 +73,12 @@ TBodyClass* TBodyEditForm::Body() const {
   return fOwnBody.get();
 }
 
+// A creature that has gone with its world reads as gone: the editor goes on with a fresh body of its own.
+TBodyClass* TBodyEditForm::Current() {
+  if (fCreature && !Body() && isVisible()) NewOwnBody();
+  return Body();
+}
+
 void TBodyEditForm::NewOwnBody() {
   fCreature.reset();
   fOwnBody = std::make_unique<TBodyClass>(nullptr, StandardParts(), 100);
@@ -119,7 +125,7 @@ void TBodyEditForm::DoReload() {
 }
 
 void TBodyEditForm::BodyToForm() {
-  TBodyClass* body = Body();
+  TBodyClass* body = Current();
   if (!body) return;
   lb_parts->clear();
   ed_name->setText(ToQString(body->Name));
@@ -135,7 +141,7 @@ void TBodyEditForm::BodyToForm() {
 }
 
 void TBodyEditForm::FormToPart() {
-  TBodyClass* body = Body();
+  TBodyClass* body = Current();
   if (!body) return;
   body->Name = FromQString(ed_name->text());
   body->Description = FromQString(ed_desc->text());
@@ -151,7 +157,7 @@ void TBodyEditForm::FormToPart() {
 }
 
 void TBodyEditForm::DoSelect() {
-  TBodyClass* body = Body();
+  TBodyClass* body = Current();
   if (!body) return;
   const int index = SelectedRecord();
   if (index >= 0) {
@@ -170,7 +176,7 @@ void TBodyEditForm::SelectPart() {
 }
 
 void TBodyEditForm::AddPart() {
-  TBodyClass* body = Body();
+  TBodyClass* body = Current();
   const int chosen = cb_partlist->currentIndex();
   if (!body || chosen < 0) return;
   const auto part = static_cast<TBodyPart>(chosen);
@@ -189,7 +195,7 @@ void TBodyEditForm::AddPart() {
 }
 
 void TBodyEditForm::DeleteAll() {
-  TBodyClass* body = Body();
+  TBodyClass* body = Current();
   if (!body) return;
   body->fInfoParts.clear();
   body->MySet = TBodySet{};
@@ -213,7 +219,7 @@ void TBodyEditForm::DoAddNew() {
 }
 
 void TBodyEditForm::DoApply() {
-  TBodyClass* body = Body();
+  TBodyClass* body = Current();
   if (!body) return;
   FormToPart();
   body->Sprite = FromQString(cb_sprite->currentText());

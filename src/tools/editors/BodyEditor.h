@@ -32,6 +32,7 @@ class TBodyEditForm : public TEditorFrame {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  TBodyClass* Current();
   void BodyToForm();
   void FormToPart();
   void NewOwnBody();
