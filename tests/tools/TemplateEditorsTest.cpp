@@ -1,0 +1,192 @@
+// The text-template editors: NPC templates, zones and furniture, with the two index files they keep.
+#include "tools/editors/TemplateEditors.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "tools/EditorDriver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TTemplateEditorsTest = TEditorTest;
+
+std::vector<std::string> Lines(const fs::path& file) { return ReadLines(file).value_or(std::vector<std::string>{}); }
+
+TNPCDef SampleNpc() {
+  TNPCDef npc;
+  npc.Name = "Sample person";
+  npc.ID = "sample";
+  npc.Job = jtDoctor;
+  npc.sex = 1;
+  npc.BodyType = "Human";
+  npc.FactionID = "police";
+  npc.Statistics = {11, 12, 13, 14, 15};
+  npc.Skills = {1, 2, 3, 4, 5, 6, 7, 8};
+  npc.Inventory = {{itMoney, amNone, "Money", 50}, {itAmmo, amGun, "Gun Ammo", 12}, {itWeapon, amNone, "knife", 1}};
+  npc.PlayerClass = true;
+  npc.DoNotUse = true;
+  npc.Sprites = {"player", "cop"};  // in the order of the sprite list
+  return npc;
+}
+
+TZoneDef SampleZone() {
+  TZoneDef zone;
+  zone.Name = "Sample room";
+  zone.Indoor = false;
+  zone.Kind = ztBank;
+  zone.Sign = "Window";
+  zone.Furnitures = {{"Loot", 1, 3}, {"StairsUp", 0, 2}};
+  zone.IsPrivate = true;
+  return zone;
+}
+
+TFurniture SampleFurniture() {
+  TFurniture f;
+  f.Name = "Sample counter";
+  f.Category = atShop;
+  f.SubCatShop = shMisc;
+  f.subCatShop2 = mtTech;
+  f.SubCatStair = stGoUp;
+  f.Block = true;
+  f.BlockView = true;
+  f.Destructible = true;
+  f.AlwaysVis = true;
+  f.MaxHealth = 500;
+  f.Cover = 40;
+  f.Sprites = {"doorclosed", "stairs"};
+  f.DestSprite = "dooropen";
+  return f;
+}
+
+// Each template editor applies a template unchanged to the same lines the game's writer gives it.
+TEST_F(TTemplateEditorsTest, ApplyWritesTheTemplateItShowed) {
+  struct TCase {
+    const char* kind;
+    std::function<void()> save;  // the sample as "sample" and as "expected"
+    std::function<std::unique_ptr<QWidget>()> make;
+    const char* list;
+    const char* folder;
+  };
+  const TCase cases[] = {
+      {"NPC template",
+       [] {
+         ASSERT_TRUE(SaveNpcDefToFile(SampleNpc(), "sample"));
+         ASSERT_TRUE(SaveNpcDefToFile(SampleNpc(), "expected"));
+       },
+       [] { return std::make_unique<TNpcEditForm>(); }, "list_npc", "npc"},
+      {"zone",
+       [] {
+         ASSERT_TRUE(SaveZoneDefToFile(SampleZone(), "sample"));
+         ASSERT_TRUE(SaveZoneDefToFile(SampleZone(), "expected"));
+       },
+       [] { return std::make_unique<TZoneEditForm>(); }, "list_zone", "zones"},
+      {"furniture",
+       [] {
+         ASSERT_TRUE(SaveFurnitureToFile(SampleFurniture(), "sample"));
+         ASSERT_TRUE(SaveFurnitureToFile(SampleFurniture(), "expected"));
+       },
+       [] { return std::make_unique<TFurnitureForm>(); }, "list_furniture", "furnitures"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    messages.clear();
+    c.save();
+    std::unique_ptr<QWidget> window = c.make();
+    Open(window.get());
+    Choose(window.get(), c.list, "sample");
+    Click(window.get(), "bt_apply");
+    EXPECT_EQ(Lines(Data(std::string(c.folder) + "/sample.kep")), Lines(Data(std::string(c.folder) + "/expected.kep")));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  }
+}
+
+TEST_F(TTemplateEditorsTest, NpcStatisticThatIsNoNumberIsRefusedNamingIt) {
+  ASSERT_TRUE(SaveNpcDefToFile(SampleNpc(), "sample"));
+  const std::vector<std::string> before = Lines(Data("npc/sample.kep"));
+  TNpcEditForm window;
+  Open(&window);
+  Choose(&window, "list_npc", "sample");
+  EditCell(&window, "val_stats", 1, "quick");
+  Click(&window, "bt_apply");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Agility"), std::string::npos) << messages[0];
+  EXPECT_EQ(Lines(Data("npc/sample.kep")), before);
+  EXPECT_EQ(window.Records()[static_cast<std::size_t>(window.SelectedRecord())].Statistics[1], 12);
+}
+
+TEST_F(TTemplateEditorsTest, NpcInventoryRowsAreModifiedInPlaceAndAmmoShowsItsType) {
+  TNPCDef npc = SampleNpc();
+  npc.Inventory = {{itAmmo, amShotGun, "whatever", 4}};
+  ASSERT_TRUE(SaveNpcDefToFile(npc, "sample"));
+  TNpcEditForm window;
+  Open(&window);
+  Choose(&window, "list_npc", "sample");
+  auto* rows = Find<TReportList>(&window, "lv_inventory");
+  ASSERT_EQ(rows->RowCount(), 1);
+  EXPECT_EQ(rows->Cell(0, 0), "Shotgun Shell");
+  Choose(&window, "cb_invitem", "knife");
+  TypeNumber(&window, "sp_invquant", "2");
+  Click(&window, "bt_addinv");
+  TypeNumber(&window, "sp_invquant", "5");
+  Click(&window, "bt_addinv");
+  ASSERT_EQ(rows->RowCount(), 2);
+  EXPECT_EQ(rows->Cell(1, 1), "5");
+  Click(&window, "bt_apply");
+  std::string error;
+  TNPCDef read;
+  ASSERT_TRUE(LoadNpcDefFromFile(Data("npc/sample.kep"), read, error)) << error;
+  ASSERT_EQ(read.Inventory.size(), 2u);
+  EXPECT_EQ(read.Inventory[0].ShortCut, "Shotgun Shell");
+  EXPECT_EQ(read.Inventory[0].AmmoType, amShotGun);
+  EXPECT_EQ(read.Inventory[1].ItemKind, itWeapon);
+  EXPECT_EQ(read.Inventory[1].Quantity, 5);
+}
+
+// The zone and furniture indexes: rewritten at closing, after a complete Reload, with the listed names whose
+// files exist, in list order.
+TEST_F(TTemplateEditorsTest, ClosingWritesTheIndexOfExistingTemplates) {
+  struct TCase {
+    const char* kind;
+    std::function<std::unique_ptr<QWidget>()> make;
+    const char* folder;
+  };
+  const TCase cases[] = {
+      {"zone", [] { return std::make_unique<TZoneEditForm>(); }, "zones"},
+      {"furniture", [] { return std::make_unique<TFurnitureForm>(); }, "furnitures"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const fs::path index = Data(std::string(c.folder) + "/load.kep");
+    std::vector<std::string> listed = ListIDs(Data(c.folder), true);
+    {
+      std::unique_ptr<QWidget> window = c.make();
+      Open(window.get());
+      Type(window.get(), "ed_shortname", "ghost");  // added, never applied: no file, so not indexed
+      Click(window.get(), "bt_addnew");
+      Type(window.get(), "ed_shortname", "zzreal");
+      Click(window.get(), "bt_addnew");
+      Click(window.get(), "bt_apply");
+      window->close();
+    }
+    listed.push_back("zzreal");
+    EXPECT_EQ(Lines(index), listed);
+
+    // A template that does not read leaves the Reload incomplete: the index stays as it was.
+    std::ofstream(Data(std::string(c.folder) + "/broken.kep")) << "not a template\n";
+    messages.clear();
+    {
+      std::unique_ptr<QWidget> window = c.make();
+      Open(window.get());
+      window->close();
+    }
+    EXPECT_FALSE(messages.empty());
+    EXPECT_EQ(Lines(index), listed);
+  }
+}
+
+}  // namespace
