@@ -14,3 +14,27 @@ inline uint32_t SeedForDraw(int32_t n, int32_t value) {
   for (int i = 0; i < 5; ++i) inverse *= 2u - kMultiplier * inverse;
   return (static_cast<uint32_t>(stepped) - 1u) * inverse;
 }
+
+#include <utility>
+#include <vector>
+
+#include "base/Random.h"
+
+// The first seed from which the generator's next draws give the listed (bound, value) pairs in order; the
+// generator is left at that seed. Meant for two or three draws with small bounds.
+inline uint32_t SeedForDraws(const std::vector<std::pair<int32_t, int32_t>>& draws) {
+  for (uint32_t seed = 1;; ++seed) {
+    RandSeed = seed;
+    bool match = true;
+    for (const auto& [n, value] : draws) {
+      if (Random(n) != value) {
+        match = false;
+        break;
+      }
+    }
+    if (match) {
+      RandSeed = seed;
+      return seed;
+    }
+  }
+}

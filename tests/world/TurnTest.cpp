@@ -364,17 +364,28 @@ TEST_F(PlaceCitizenTest, EntranceGoneOrUpperFloorMovesNobody) {
 
 TEST_F(PlaceCitizenTest, TurnPlacesOnArrivalOnly) {
   const pCreature patrol = Walker(aoPatrol);
+  // A working NPC keeps its patrol through the first turn.
+  Deref(patrol)->Orders.Jobs[0].Duration = 10;
+  Deref(patrol)->CurrentState = Deref(patrol)->LastState = asWorking;
   b.View(nullptr);
   b.World().ProtoLife(nullptr);  // the lists fill while the player is elsewhere
   b.View(street);
   TRandomTrace trace;
   b.World().ProtoLife(street);
-  EXPECT_EQ(Deref(patrol)->Position.Y, 2);
-  ASSERT_EQ(trace.Draws().size(), 1u);
+  // The placement is the turn's first draw; the patrol's own turn may then take one step.
+  ASSERT_FALSE(trace.Draws().empty());
+  EXPECT_EQ(trace.Draws()[0].n, 3);
+  EXPECT_LE(Deref(patrol)->Position.Y, 3);
 
-  Deref(patrol)->Position = {5, 5, 0};
+  TCitizen& c = *Deref(patrol);
+  c.Position = {5, 5, 0};
+  c.Orders.ClearJobList();
+  TAIJob job = TOrderManager::NewEmptyJob();
+  job.Order = aoPatrol;
+  job.Duration = 10;
+  c.Orders.AddJob(job);
   b.World().ProtoLife(street);
-  EXPECT_EQ(Deref(patrol)->Position, (TPos{5, 5, 0})) << "the viewed map did not change";
+  EXPECT_GE(c.Position.Y, 4) << "the viewed map did not change: still in the house";
 }
 
 }  // namespace

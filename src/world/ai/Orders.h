@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "content/Types.h"
@@ -29,6 +30,13 @@ struct TAIJob {
   bool Deposit = false;
 };
 
+// A job list or a job turn that cannot go on: an empty neighbour list, a missing home or headquarters, a
+// target of the wrong kind. The NPC turn's guard catches it, empties the queue and chooses afresh.
+class TAIError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The current job is the first whose result is still in progress; the jobs before it have ended.
 class TOrderManager {
  public:
@@ -45,6 +53,15 @@ class TOrderManager {
   TAIJob GetCurrentJob() const;
   // -1 when no job is in progress.
   int GetCurrentJobID() const;
+  // The queue is empty or no job is in progress or pending.
+  [[nodiscard]] bool AllJobsDone() const;
+  // Nothing when no job is in progress.
+  void SetCurrentJobStatus(TAIResult res);
   // Appends a copy whose result is (its order, in progress).
   void AddJob(const TAIJob& job);
+  // Puts such a copy at place id, the jobs from id on moving one place later; False, with nothing changed,
+  // unless 0 <= id < the job count.
+  [[nodiscard]] bool InsertJob(const TAIJob& job, int id);
+  // False out of range.
+  [[nodiscard]] bool DeleteJob(int id);
 };

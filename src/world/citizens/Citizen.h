@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Text.h"
 #include "content/Types.h"
@@ -168,16 +169,70 @@ class TCitizen : public TCreature {
 
   // --- Needs and state choice (world/ai/Needs.cpp).
 
-  // The whole turn of a living NPC; it does nothing until the needs and state rules exist.
+  // The whole turn of a living NPC: body and effects upkeep, needs, state, job list, one job turn,
+  // starvation. A failure of its guard conditions empties the queue and resets the state.
   void Live();
-  // The per-turn needs; nothing until the needs rules exist.
+  // The per-turn needs and limits; the player's turn runs only this and the effects.
   void UpdateNeeds();
+  // Fight or flee when attacked; else the state of the most pressing need, or idling with the job's chances
+  // of going to work.
+  [[nodiscard]] TAIState ChooseState();
+  // Appends `Name said "line"` plus the suffix in the success colour, the line drawn from the list; the
+  // draw is made even for an empty list, which says nothing.
+  void SayToPlayer(const std::vector<std::string>& lines, std::string_view suffix);
 
   // --- Job execution (world/ai/Jobs.cpp).
 
-  // --- Order building and work orders (world/ai/OrderBuilding.cpp).
+  // One turn of the current job, then the look-out for enemies: the job's order and the first result of
+  // the queue that is not a success; (255, failure) with no job in progress.
+  TAIResult DoJob();
+  // One turn of the current fight job: reward, range, healing, reload, approach, attack.
+  void DoFight();
 
-  // --- Target finders (world/ai/Finders.cpp).
+  // --- Order building and work orders (world/ai/OrderBuilding.cpp, world/ai/WorkOrders.cpp).
+
+  // Empties the queue and builds the job list of CurrentState; False when the state has none.
+  [[nodiscard]] bool BuildOrders();
+  // Park, home, shopping, storing goods, buying food for home, or a stroll; always True.
+  bool BuildOrdersIdle();
+  // Carried food, home stock, a food shop, a restaurant, or a food source; False without any.
+  [[nodiscard]] bool BuildOrdersHungry();
+  // A carried healing item, home stock, a medicine shop, or a hospital bed; False without any.
+  [[nodiscard]] bool BuildOrdersWounded();
+  // The working list of the job; False for a job without work or without a place to do it.
+  [[nodiscard]] bool BuildOrdersWork(TJobType job);
+
+  // --- Target finders (world/ai/Finders.cpp). Own means listed among the owners.
+
+  // The nearest object of the kind on the current map, the first found among equals; nil when none.
+  [[nodiscard]] pActivator GetNearestActivator(TActivatorType kind, bool ownOnly) const;
+  [[nodiscard]] pActivator GetNearestWorkItem(TWorkItemType type, bool ownOnly) const;
+  // The nearest zone of the kind on the current map, whoever owns it.
+  [[nodiscard]] pZone GetNearestZone(TZoneType kind) const;
+  // A random zone of the kind on the current map (one draw when there is one).
+  [[nodiscard]] pZone GetRandomZone(TZoneType kind) const;
+  // The nearest on the current map, else a random one on the nearest sector ring that has any, up to 4
+  // rings.
+  [[nodiscard]] pActivator FindActivator(TActivatorType kind, bool ownOnly) const;
+  [[nodiscard]] pActivator FindWorkItem(TWorkItemType type, bool ownOnly) const;
+  // As FindActivator over range - 1 rings (range 0: the city's larger side); the current map's nearest is
+  // taken whoever owns it.
+  [[nodiscard]] pZone FindZone(TZoneType kind, bool ownOnly, int range) const;
+  // Sometimes an own shop, else a cached shop within two sectors; restricted sectors only for the police.
+  [[nodiscard]] pActivator FindShop(TMiscItemType subCat) const;
+  // Sometimes an own hospital bed, else a cached one within five sectors.
+  [[nodiscard]] pActivator FindHospitalBed() const;
+  // One of the nearest benches by slot, nil when the drawn slot stays empty.
+  [[nodiscard]] pActivator FindFactoryBench(int slots) const;
+  // One of the ten nearest cached containers of the category (mtAll: any).
+  [[nodiscard]] pActivator FindFactoryContainer(TMiscItemType category) const;
+  [[nodiscard]] pActivator FindShopContainer(TMiscItemType category) const;
+  // A random free tile with a ground effect within the radius on the current map, else (-1, -1).
+  void FindDirtyNode(TPos centre, int unused, TPos& result, int radius) const;
+  // A doctor's patient or a pickpocket's victim on the current map; nil for other jobs or none.
+  [[nodiscard]] pCreature FindTalkTarget() const;
+  // The living people in sight that are foes, wanted by the police or trespassing.
+  void ScanForEnemies(TCreatureList& list) const;
 
   // --- Death, loot and respawn (world/citizens/Death.cpp).
 

@@ -1,0 +1,196 @@
+// Target finders: nearest and ring searches, shops and beds, benches, containers, dirty tiles, people.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Random.h"
+#include "content/Templates.h"
+#include "support/RandomSeeds.h"
+#include "support/WorldBuilder.h"
+#include "world/ai/AISupport.h"
+
+namespace {
+
+TEST(FindZoneTest, RangeCountsTheCurrentMapAsTheFirstRing) {
+  const struct {
+    int sector;
+    int range;
+    bool found;
+  } cases[] = {{2, 3, true}, {3, 3, false}, {3, 4, true}, {1, 1, false}, {0, 1, true}, {3, 0, true}};
+  for (const auto& k : cases) {
+    TWorldBuilder b{TestSetup(4, 1, 8, 8)};
+    const pZone hospital = b.AddZone(b.Map(k.sector, 0), P(1, 1), P(3, 3), ztHospital);
+    TCitizen& c = *Deref(b.PlaceCitizen(b.Map(0, 0), P(4, 4)));
+    EXPECT_EQ(c.FindZone(ztHospital, false, k.range) == hospital, k.found)
+        << "sector " << k.sector << ", range " << k.range;
+  }
+}
+
+TEST(FindZoneTest, OwnOnlyIsNotAskedOnTheCurrentMap) {
+  TWorldBuilder b{TestSetup(2, 1, 8, 8)};
+  const pCreature doctor = b.PlaceCitizen(b.Map(0, 0), P(4, 4), jtDoctor);
+  const pZone near = b.AddZone(b.Map(0, 0), P(1, 1), P(3, 3), ztHospital);
+  const pZone far = b.AddZone(b.Map(1, 0), P(1, 1), P(3, 3), ztHospital);
+  EXPECT_EQ(Deref(doctor)->FindZone(ztHospital, true, 0), near) << "owned by nobody, but on the current map";
+  near->ZoneType = ztPark;
+  EXPECT_EQ(Deref(doctor)->FindZone(ztHospital, true, 0), nullptr) << "the ring's hospital is someone else's";
+  far->Owners.push_back(doctor);
+  EXPECT_EQ(Deref(doctor)->FindZone(ztHospital, true, 0), far);
+}
+
+TEST(FindActivatorTest, StopsWhereTheCityEnds) {
+  TWorldBuilder b{TestSetup(2, 2, 8, 8)};
+  TCitizen& c = *Deref(b.PlaceCitizen(b.Map(0, 0), P(4, 4)));
+  EXPECT_EQ(c.FindActivator(atSleep, false), nullptr);
+  const pActivator bed = b.PlaceObject(b.Map(1, 1), P(2, 2), std::make_unique<TBed>());
+  TRandomTrace trace;
+  EXPECT_EQ(c.FindActivator(atSleep, false), bed);
+  EXPECT_EQ(trace.Bounds(), std::vector<int32_t>{1});
+  EXPECT_EQ(c.FindActivator(atSleep, true), nullptr) << "not owned";
+
+  // On the current map the nearest wins, the first of equals.
+  const pActivator first = b.PlaceObject(b.Map(0, 0), P(6, 4), std::make_unique<TBed>());
+  b.PlaceObject(b.Map(0, 0), P(2, 4), std::make_unique<TBed>());
+  EXPECT_EQ(c.FindActivator(atSleep, false), first);
+}
+
+TEST(FindFactoryBenchTest, SlotsKeepTheNearestInCacheOrder) {
+  TWorldBuilder b{TestSetup(1, 1, 20, 20)};
+  TCitizen& c = *Deref(b.PlaceCitizen(b.Map(0, 0), P(0, 0)));
+  for (int d : {10, 5, 7}) {
+    auto bench = std::make_unique<TWorkItem>(b.World().DB.get());
+    bench->SubType = wiWorkBench;
+    b.World().DataCache.FactoryBench.push_back(b.PlaceObject(b.Map(0, 0), P(d, 0), std::move(bench)));
+  }
+  const auto& cache = b.World().DataCache.FactoryBench;
+  const pActivator want[] = {cache[1], cache[2], nullptr, nullptr, nullptr};
+  for (int slot = 0; slot < 5; ++slot) {
+    RandSeed = SeedForDraw(5, slot);
+    EXPECT_EQ(c.FindFactoryBench(5), want[slot]) << "slot " << slot;
+  }
+}
+
+TEST(FindContainerTest, OneOfTheTenNearest) {
+  TWorldBuilder b{TestSetup(3, 1, 8, 8)};
+  TCitizen& c = *Deref(b.PlaceCitizen(b.Map(0, 0), P(0, 0)));
+  TActivatorList near;
+  for (int i = 0; i < 25; ++i) {
+    const pMap map = b.Map(i < 15 ? 2 : 0, 0);  // the far ones first in the cache
+    const pActivator cell = b.PlaceContainer(map, P(i % 8, i / 8));
+    dynamic_cast<TContainer&>(*Deref(cell)).Category = i == 20 ? mtMedicine : mtFood;
+    b.World().DataCache.ContainerIn.push_back(cell);
+    if (i >= 15) near.push_back(cell);
+  }
+  for (int pick = 0; pick < 10; ++pick) {
+    RandSeed = SeedForDraw(10, pick);
+    EXPECT_EQ(c.FindShopContainer(mtAll), near[static_cast<size_t>(pick)]) << "equal distances keep cache order";
+  }
+  TRandomTrace trace;
+  const pActivator food = c.FindShopContainer(mtFood);
+  EXPECT_EQ(trace.Bounds(), std::vector<int32_t>{10});
+  EXPECT_NE(food, near[5]) << "the medicine container is left out";
+  EXPECT_EQ(c.FindFactoryContainer(mtFood), nullptr) << "an empty cache draws nothing";
+  EXPECT_EQ(trace.Draws().size(), 1u);
+}
+
+TEST(FindDirtyNodeTest, ScansTheSquareInsideTheMap) {
+  TWorldBuilder b{TestSetup(1, 1, 8, 8)};
+  const pMap map = b.Map(0, 0);
+  TCitizen& c = *Deref(b.PlaceCitizen(map, P(0, 0)));
+  map->NodeAt(2, 2)->Effect = 3;
+  map->NodeAt(3, 0)->Effect = 3;  // outside the square
+  map->NodeAt(1, 0)->Effect = 3;
+  b.PlaceObject(map, P(1, 0), std::make_unique<TPlainThing>(atClutter, true));
+  map->NodeAt(0, 1)->Effect = 3;
+  b.Paint(map, {"", "~"});  // water blocks
+  TPos found;
+  TRandomTrace trace;
+  c.FindDirtyNode(P(0, 0), 0, found, 2);
+  EXPECT_EQ(found, P(2, 2));
+  EXPECT_EQ(trace.Bounds(), std::vector<int32_t>{1});
+  map->NodeAt(2, 2)->Effect = -1;
+  c.FindDirtyNode(P(0, 0), 0, found, 2);
+  EXPECT_EQ(found, P(-1, -1));
+}
+
+TEST(FindShopTest, OwnShopsSometimesAndRestrictedSectorsForThePolice) {
+  TWorldBuilder b{TestSetup(2, 1, 8, 8)};
+  const auto shop = [&](pMap map, TPos pos) {
+    auto s = std::make_unique<TShop>(b.World().DB.get(), shMisc);
+    s->SubCat = mtFood;
+    return b.PlaceObject(map, pos, std::move(s));
+  };
+  const pActivator own = shop(b.Map(0, 0), P(1, 1));
+  const pActivator restricted = shop(b.Map(1, 0), P(1, 1));
+  b.Map(1, 0)->Ring = crSpecial;
+  b.World().DataCache.ShopList = {restricted};
+  const pCreature cell = b.PlaceCitizen(b.Map(0, 0), P(4, 4));
+  TCitizen& c = *Deref(cell);
+  Deref(own)->AddOwner(cell);
+  const struct {
+    int32_t draw;
+    bool police;
+    pActivator want;
+  } cases[] = {{90, false, own}, {89, false, nullptr}, {89, true, restricted}};
+  for (const auto& k : cases) {
+    c.FactionPtr = k.police ? AddFaction(b.World(), "police", true) : nullptr;
+    RandSeed = SeedForDraw(101, k.draw);
+    EXPECT_EQ(c.FindShop(mtFood), k.want) << "draw " << k.draw << (k.police ? ", police" : "");
+    EXPECT_EQ(c.FindShop(mtMedicine) == nullptr, true);
+  }
+}
+
+TEST(FindTalkTargetTest, PatientsAndVictims) {
+  TWorldBuilder b{TestSetup(1, 1, 40, 40)};
+  const pMap map = b.Map(0, 0);
+  TCitizen& doctor = *Deref(b.PlaceCitizen(map, P(5, 5), jtDoctor));
+  TCitizen& thief = *Deref(b.PlaceCitizen(map, P(5, 5), jtPickpocket));
+  const pCreature hurt = b.PlaceCitizen(map, P(25, 5));
+  Deref(hurt)->MyBody->Heal(bpArm, -5);
+  const pCreature farHurt = b.PlaceCitizen(map, P(26, 5));
+  Deref(farHurt)->MyBody->Heal(bpArm, -5);
+  const pCreature civilian = b.PlaceCitizen(map, P(8, 8));
+  const pCreature gangster = b.PlaceCitizen(map, P(6, 6));
+  Deref(gangster)->FactionID = "gang";
+  static_cast<void>(b.World().RefreshCache());
+  EXPECT_EQ(doctor.FindTalkTarget(), hurt) << "20 tiles is near enough, 21 is not";
+  // Civilians within sight: the doctor, the thief itself and the civilian.
+  TRandomTrace trace;
+  const pCreature victim = thief.FindTalkTarget();
+  EXPECT_EQ(trace.Bounds(), std::vector<int32_t>{3});
+  const TCreatureList candidates{b.World().People[0], b.World().People[1], civilian};
+  EXPECT_EQ(victim, candidates[static_cast<size_t>(trace.Draws()[0].result)]);
+}
+
+TEST(ScanForEnemiesTest, ABossSeesTrespassersInItsPrivateZone) {
+  TWorldBuilder b{TestSetup(1, 1, 16, 16)};
+  const pMap map = b.Map(0, 0);
+  TLocalFaction* gang = AddFaction(b.World(), "gang", false, false);
+  AddFaction(b.World(), "civilian");
+  TZoneDef hqDef;
+  hqDef.IsPrivate = true;
+  const pZone hq = b.AddZone(map, P(2, 2), P(8, 8), ztFactionHQ);
+  hq->FactionPtr = gang;
+  hq->DataPtr = &hqDef;
+  TCitizen& boss = *Deref(b.PlaceCitizen(map, P(5, 5), jtBoss));
+  Join(boss, gang);
+  const pCreature inside = b.PlaceCitizen(map, P(6, 6));
+  const pCreature outside = b.PlaceCitizen(map, P(10, 10));
+  static_cast<void>(b.World().RefreshCache());
+  const auto lists = [](const TCreatureList& list, const pCreature& who) {
+    return std::find(list.begin(), list.end(), who) != list.end();
+  };
+  TCreatureList seen;
+  boss.ScanForEnemies(seen);
+  EXPECT_TRUE(lists(seen, inside));
+  EXPECT_FALSE(lists(seen, outside));
+
+  hqDef.IsPrivate = false;
+  boss.ScanForEnemies(seen);
+  EXPECT_FALSE(lists(seen, inside)) << "a public zone";
+}
+
+}  // namespace

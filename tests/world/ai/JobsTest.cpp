@@ -1,0 +1,305 @@
+// Job execution: the queue's turn, the per-order rules, the look-out for enemies and the fight turn.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Random.h"
+#include "support/RandomSeeds.h"
+#include "support/WorldBuilder.h"
+#include "world/ai/AISupport.h"
+
+namespace {
+
+class JobsTest : public ::testing::Test {
+ protected:
+  TCitizen& Place(TPos pos, TJobType job = jtUnemployed, pMap map = nullptr) {
+    last = b.PlaceCitizen(map ? map : b.Map(0, 0), pos, job);
+    return *Deref(last);
+  }
+  // Refreshes the creature lists the scans read.
+  void Refresh() { static_cast<void>(b.World().RefreshCache()); }
+
+  TWorldBuilder b{TestSetup(3, 1, 12, 12)};
+  pCreature last;
+};
+
+TEST_F(JobsTest, QueueTurn) {
+  TCitizen& c = Place(P(5, 5));
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoNoOrder, reFailure})) << "an empty queue";
+
+  TAIJob walk = JobOf(aoWalking);
+  c.Orders.AddJob(walk);
+  c.Orders.Jobs[0].Result.Result = reSuccess;
+  c.Orders.AddJob(JobOf(aoIdling, 15));
+  for (int turn = 1; turn < 15; ++turn) ASSERT_EQ(c.DoJob(), (TAIResult{aoIdling, reInProgress})) << turn;
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoIdling, reSuccess}));
+
+  // An aborted job does not stop the later ones; the queue reports it until nothing is in progress.
+  c.Orders.ClearJobList();
+  c.Orders.AddJob(JobOf(aoFollow));
+  c.Orders.AddJob(JobOf(aoIdling, 1));
+  c.Orders.Jobs[0].Result.Result = reAborted;
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoIdling, reAborted}));
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoNoOrder, reFailure}));
+}
+
+TEST_F(JobsTest, UseShopAndUseItem) {
+  TCitizen& c = Place(P(5, 5));
+  auto thing = std::make_unique<TUsableThing>(atWorkItem);
+  TUsableThing& bench = *thing;
+  TAIJob use = JobOf(aoUse, 2);
+  use.DestObject = b.PlaceObject(b.Map(0, 0), P(6, 5), std::move(thing));
+  c.Orders.AddJob(use);
+  EXPECT_EQ(c.DoJob().Result, reInProgress);
+  EXPECT_EQ(c.DoJob().Result, reSuccess) << "two uses";
+  EXPECT_EQ(bench.uses, 2);
+
+  const struct {
+    const char* what;
+    TPos where;
+    bool usable;
+  } refused[] = {{"out of reach", P(8, 5), true}, {"refused", P(4, 4), false}};
+  for (const auto& r : refused) {
+    c.Orders.ClearJobList();
+    std::unique_ptr<TActivator> object = r.usable ? std::unique_ptr<TActivator>(std::make_unique<TUsableThing>(atSleep))
+                                                   : std::make_unique<TPlainThing>();
+    TAIJob job = JobOf(aoUse, 5);
+    job.DestObject = b.PlaceObject(b.Map(0, 0), r.where, std::move(object));
+    c.Orders.AddJob(job);
+    EXPECT_EQ(c.DoJob(), (TAIResult{aoUse, reFailure})) << r.what;
+  }
+
+  c.Orders.ClearJobList();
+  TAIJob item = JobOf(aoUseItem, 1);
+  item.NeededObj = iuHealing;
+  c.Orders.AddJob(item);
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoUseItem, reFailure})) << "nothing to use";
+}
+
+TEST_F(JobsTest, ShoppingAtSomethingThatIsNoShopEndsTheTurnInItsGuard) {
+  TCitizen& c = Place(P(5, 5));
+  c.HomeZone = b.AddZone(b.Map(0, 0), P(0, 0), P(2, 2), ztHousing);
+  c.Money = 5000;
+  c.CurrentState = c.LastState = asWorking;
+  c.Orders.MainGoal = asWorking;
+  TAIJob shop = JobOf(aoShop, 3);
+  shop.DestObject = b.PlaceObject(b.Map(0, 0), P(5, 6), std::make_unique<TPlainThing>(atShop));
+  c.Orders.AddJob(shop);
+  c.Live();
+  EXPECT_TRUE(LogHas(b, "Exception: walking - Main Order: is working"));
+  EXPECT_TRUE(c.Orders.Jobs.empty());
+  EXPECT_EQ(c.CurrentState, asNone);
+}
+
+TEST_F(JobsTest, PatrolTurnsIntoAFightInPlace) {
+  TLocalFaction* police = AddFaction(b.World(), "police", true);
+  TCitizen& cop = Place(P(5, 5), jtCop);
+  Join(cop, police);
+  const pCreature copCell = last;
+  TCitizen& crook = Place(P(7, 5));
+  crook.AlertLevel = 40;
+  crook.Skills[skStealth] = 70;
+  const pCreature crookCell = last;
+  Refresh();
+
+  TAIJob patrol = JobOf(aoPatrol, 60);
+  cop.Orders.AddJob(patrol);
+  cop.Orders.AddJob(JobOf(aoIdling, 5));
+  cop.Money = 0;
+  SeedForDraws({{101, 80}, {3, 1}});  // no idle step, then the look-out
+  TRandomTrace trace;
+  EXPECT_EQ(cop.DoJob(), (TAIResult{aoPatrol, reInProgress}));
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{101, 3, 1}));
+  EXPECT_EQ(cop.Money, 10);
+  ASSERT_EQ(cop.Orders.Jobs.size(), 2u) << "replaced in place";
+  const TAIJob& fight = cop.Orders.Jobs[0];
+  EXPECT_EQ(fight.Order, aoFight);
+  EXPECT_EQ(fight.DestPeople, crookCell);
+  EXPECT_EQ(fight.DestMap, b.Map(0, 0));
+  EXPECT_EQ(fight.Duration, -1);
+  EXPECT_EQ(fight.Result, (TAIResult{aoFight, reInProgress}));
+
+  // Harder to spot: 40 is not above 80 div 2.
+  crook.Skills[skStealth] = 80;
+  cop.Orders.ClearJobList();
+  cop.Orders.AddJob(patrol);
+  SeedForDraws({{101, 80}, {3, 1}});
+  static_cast<void>(cop.DoJob());
+  EXPECT_EQ(cop.Orders.Jobs[0].Order, aoPatrol);
+  EXPECT_EQ(cop.Orders.Jobs[0].Duration, 59);
+  static_cast<void>(copCell);
+}
+
+TEST_F(JobsTest, LookOutInsertsAFightBeforeTheCurrentJob) {
+  TLocalFaction* police = AddFaction(b.World(), "police", true);
+  TCitizen& cop = Place(P(5, 5), jtCop);
+  Join(cop, police);
+  TCitizen& crook = Place(P(5, 8));
+  crook.AlertLevel = 500;
+  const pCreature crookCell = last;
+  Refresh();
+  b.View(nullptr);  // off the viewed map walks go straight
+  TAIJob walk = JobOf(aoWalking);
+  walk.DestMap = b.Map(0, 0);
+  walk.DestPos = P(1, 1);
+  walk.AllowScan = true;
+  cop.Orders.AddJob(walk);
+  SeedForDraws({{3, 1}});
+  TRandomTrace trace;
+  EXPECT_EQ(cop.DoJob(), (TAIResult{aoWalking, reInProgress}));
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{3, 1}));
+  ASSERT_EQ(cop.Orders.Jobs.size(), 2u);
+  EXPECT_EQ(cop.Orders.Jobs[0].Order, aoFight);
+  EXPECT_EQ(cop.Orders.Jobs[0].DestPeople, crookCell);
+  EXPECT_EQ(cop.Orders.Jobs[1].Order, aoWalking);
+  EXPECT_EQ(cop.Position, P(4, 4));
+}
+
+TEST_F(JobsTest, CleaningDetourEarnsFour) {
+  TCitizen& sweeper = Place(P(2, 2), jtStreetSweeper);
+  sweeper.Money = 0;
+  b.Map(0, 0)->NodeAt(3, 2)->Effect = 5;
+  TAIJob clean = JobOf(aoClean, 25);
+  clean.DestMap = b.Map(0, 0);
+  sweeper.Orders.AddJob(clean);
+
+  EXPECT_EQ(sweeper.DoJob(), (TAIResult{aoClean, reInProgress}));
+  ASSERT_EQ(sweeper.Orders.Jobs.size(), 2u);
+  EXPECT_EQ(sweeper.Orders.Jobs[0].Order, aoWalking);
+  EXPECT_EQ(sweeper.Orders.Jobs[0].DestPos, P(3, 2));
+  EXPECT_EQ(sweeper.DoJob(), (TAIResult{aoWalking, reInProgress}));
+  EXPECT_EQ(sweeper.Position, P(3, 2));
+  EXPECT_EQ(sweeper.DoJob(), (TAIResult{aoClean, reInProgress}));
+  EXPECT_EQ(b.Map(0, 0)->NodeAt(3, 2)->Effect, -1);
+  EXPECT_EQ(sweeper.Money, 4);
+  EXPECT_EQ(sweeper.Orders.Jobs[1].Duration, 23) << "the walk took a turn of its own";
+  EXPECT_EQ(sweeper.DoJob(), (TAIResult{aoClean, reSuccess})) << "nothing dirty left";
+}
+
+TEST_F(JobsTest, FleeEndsOutOfReach) {
+  TCitizen& c = Place(P(5, 5));
+  const struct {
+    const char* what;
+    TPos where;
+    int sector;
+    TAIResultType want;
+  } cases[] = {
+      {"near", P(6, 5), 0, reInProgress},
+      {"other map", P(0, 0), 1, reSuccess},
+  };
+  for (const auto& k : cases) {
+    Place(k.where, jtUnemployed, b.Map(k.sector, 0));
+    c.Orders.ClearJobList();
+    TAIJob flee = JobOf(aoFlee);
+    flee.DestPeople = last;
+    c.Orders.AddJob(flee);
+    EXPECT_EQ(c.DoJob().Result, k.want) << k.what;
+  }
+  EXPECT_EQ(c.Position.X, 4) << "stepped away";
+}
+
+// Talking and following need the same map: a building floor of the same sector is not next door, so the
+// NPC follows, which fails here for want of a stair.
+TEST_F(JobsTest, FollowAndTalkNeedTheSameMap) {
+  const PBuildingAncestor building = b.AddBuilding(b.Map(0, 0), 1, 12, 12);
+  const pMap floor = Deref(building)->LevelMap(0);
+  TCitizen& c = Place(P(5, 5));
+  const struct {
+    const char* what;
+    TAIOrder order;
+    pMap map;
+    TPos where;
+    TAIResultType want;
+  } cases[] = {
+      {"follow next door", aoFollow, b.Map(0, 0), P(5, 6), reSuccess},
+      {"follow upstairs", aoFollow, floor, P(5, 5), reFailure},
+      {"follow two sectors off", aoFollow, b.Map(2, 0), P(5, 5), reAborted},
+      {"talk upstairs", aoTalkTo, floor, P(5, 5), reFailure},
+      {"talk two sectors off", aoTalkTo, b.Map(2, 0), P(5, 5), reAborted},
+  };
+  for (const auto& k : cases) {
+    Place(k.where, jtUnemployed, k.map);
+    c.Position = P(5, 5);
+    c.CurrentMap = b.Map(0, 0);
+    c.Orders.ClearJobList();
+    TAIJob job = JobOf(k.order, 0);
+    job.DestPeople = last;
+    c.Orders.AddJob(job);
+    EXPECT_EQ(c.DoJob().Result, k.want) << k.what;
+  }
+}
+
+TEST_F(JobsTest, FightRangeAndReward) {
+  TCitizen& c = Place(P(5, 5));
+  const struct {
+    const char* what;
+    int sector;
+    TPos where;
+    bool dead;
+    TAIResultType want;
+  } cases[] = {
+      {"adjacent sector counts as 20", 1, P(5, 5), false, reInProgress},
+      {"two sectors off", 2, P(5, 5), false, reAborted},
+      {"dead target", 0, P(6, 6), true, reSuccess},
+  };
+  for (const auto& k : cases) {
+    Place(k.where, jtUnemployed, b.Map(k.sector, 0));
+    if (k.dead) TWorldBuilder::MakeDead(last);
+    c.Position = P(5, 5);
+    c.CurrentMap = b.Map(0, 0);
+    c.Money = 0;
+    c.Orders.ClearJobList();
+    TAIJob fight = JobOf(aoFight);
+    fight.DestPeople = last;
+    c.Orders.AddJob(fight);
+    TRandomTrace trace;
+    EXPECT_EQ(c.DoJob().Result, k.want) << k.what;
+    if (k.dead) {
+      ASSERT_EQ(trace.Bounds(), std::vector<int32_t>{50});
+      EXPECT_EQ(c.Money, 50 + trace.Draws()[0].result);
+      EXPECT_EQ(c.Orders.Jobs[0].DestPeople, nullptr);
+    }
+  }
+  EXPECT_EQ(b.World().FightCount, 3);
+}
+
+TEST_F(JobsTest, FightApproachByReach) {
+  const struct {
+    const char* what;
+    uint8_t range;
+    int distance;
+    std::vector<int32_t> firstDraws;
+    bool follows;
+  } cases[] = {
+      {"melee out of reach follows", 1, 3, {4}, true},
+      {"within reach beyond close-in draws", 6, 4, {4, 100}, false},
+      {"close in attacks", 6, 3, {4}, false},
+  };
+  for (const auto& k : cases) {
+    TWorldBuilder w{TestSetup(1, 1, 12, 12)};
+    auto gun = std::make_unique<TWeapon>();
+    gun->Range = k.range;
+    gun->NameID = "gun";
+    w.World().DB->Weapons.push_back(std::move(gun));
+    TCitizen& c = *Deref(w.PlaceCitizen(w.Map(0, 0), P(2, 2)));
+    static_cast<void>(c.Inventory->AddItem(itWeapon, w.World().DB->Weapons.back().get(), 1));
+    c.Equipped = 0;
+    const pCreature target = w.PlaceCitizen(w.Map(0, 0), P(2 + k.distance, 2));
+    TAIJob fight = JobOf(aoFight);
+    fight.DestPeople = target;
+    c.Orders.AddJob(fight);
+    SeedForDraws({{4, 0}, {100, 10}});  // no healing, no approach
+    TRandomTrace trace;
+    static_cast<void>(c.DoJob());
+    const std::vector<int32_t> bounds = trace.Bounds();
+    ASSERT_GE(bounds.size(), k.firstDraws.size()) << k.what;
+    EXPECT_EQ(std::vector<int32_t>(bounds.begin(), bounds.begin() + static_cast<long>(k.firstDraws.size())),
+              k.firstDraws)
+        << k.what;
+    EXPECT_EQ(c.Position.X != 2, k.follows) << k.what;
+  }
+}
+
+}  // namespace
