@@ -200,6 +200,9 @@ class TSearchGrid {
   // In the open or closed list, off the map, or never to be entered.
   bool Seen(size_t i) const { return fSeen[i] >= fRound; }
   void See(size_t i) { fSeen[i] = fRound; }
+  // The marks behind Seen and See, for loops that keep them in registers; valid until the next Start.
+  uint32_t* SeenMarks() { return fSeen.data(); }
+  uint32_t Round() const { return fRound; }
 
   // The tile must lie on the map.
   uint8_t Flags(size_t i, int x, int y) {
@@ -207,6 +210,8 @@ class TSearchGrid {
     if (fKnown[run] != fRound) Learn(run, x, y - y % kRun);
     return fTiles[i].flags;
   }
+  // The flags of a tile already learnt: a tile the search has entered, or stands on.
+  uint8_t LearntFlags(size_t i) const { return fTiles[i].flags; }
   // The cost of a step onto the tile: its tile cost + 1; read after Flags.
   int Step(size_t i) const { return fTiles[i].step; }
 
@@ -231,10 +236,11 @@ class TSearchGrid {
   void Learn(size_t run, int x, int y0) {
     fKnown[run] = fRound;
     const int y1 = std::min<int>(y0 + kRun, fHeight);
-    for (int y = y0; y < y1; ++y) {
-      const size_t i = Index(x, y);
+    const TNode* column = fRegular ? fMap->Nodes[static_cast<size_t>(x)].data() : nullptr;
+    size_t i = Index(x, y0);
+    for (int y = y0; y < y1; ++y, ++i) {
       TTile& tile = fTiles[i];
-      const TNode* at = fRegular ? &fMap->Nodes[static_cast<size_t>(x)][static_cast<size_t>(y)] : fMap->NodeAt(x, y);
+      const TNode* at = column ? column + y : fMap->NodeAt(x, y);
       // The terrain counts also for a tile that cannot be entered: the creature may stand on it.
       const uint8_t indoor = at && IsIndoorTile(*at) ? kIndoor : 0;
       if (!at || at->BlockPath) {
@@ -301,6 +307,10 @@ TFlood Flood(List& open, TSearchGrid& grid, TPath& closed, TPos start, TPos dest
   };
   if (!append(start)) return TFlood::Unsuited;
   grid.See(grid.Index(start.X, start.Y));
+  (void)grid.Flags(grid.Index(start.X, start.Y), start.X, start.Y);
+  // Stores of tile bytes could alias the grid's own fields: the hot marks stay in locals.
+  uint32_t* const seen = grid.SeenMarks();
+  const uint32_t round = grid.Round();
   // The neighbours' grid offsets; a step back is a wrapped unsigned sum.
   std::array<size_t, 8> offset{};
   for (size_t k = 0; k < 8; ++k)
@@ -315,15 +325,15 @@ TFlood Flood(List& open, TSearchGrid& grid, TPath& closed, TPos start, TPos dest
     closed.push_back(cur);
     open.RemoveAt(pick);
     const uint8_t from =
-        (grid.Flags(here, cur.X, cur.Y) & TSearchGrid::kIndoor) ? TSearchGrid::kFromIndoor : TSearchGrid::kFromOutdoor;
+        (grid.LearntFlags(here) & TSearchGrid::kIndoor) ? TSearchGrid::kFromIndoor : TSearchGrid::kFromOutdoor;
     // Neighbours x outer, y inner.
     for (size_t k = 0; k < 8; ++k) {
       const size_t n = here + offset[k];
-      if (grid.Seen(n)) continue;
+      if (seen[n] >= round) continue;
       const int x = cur.X + kAround[k][0];
       const int y = cur.Y + kAround[k][1];
       if (!(grid.Flags(n, x, y) & from)) continue;
-      grid.See(n);
+      seen[n] = round;
       if (!append(At(x, y, AddCost(cur.Cost, grid.Step(n))))) return TFlood::Unsuited;
     }
   }

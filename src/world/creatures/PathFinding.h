@@ -131,7 +131,8 @@ class TBucketOpenList {
     if (bits != 0) return;
     uint64_t* summary = &fSummary[bucket * fSummaryWords];
     summary[word / 64] &= ~(uint64_t{1} << (word % 64));
-    for (size_t k = 0; k < fSummaryWords; ++k)
+    if (summary[0] != 0) return;
+    for (size_t k = 1; k < fSummaryWords; ++k)
       if (summary[k] != 0) return;
     fOccupied &= ~(uint64_t{1} << bucket);
   }
