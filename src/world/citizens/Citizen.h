@@ -236,8 +236,13 @@ class TCitizen : public TCreature {
 
   // --- Death, loot and respawn (world/citizens/Death.cpp).
 
-  // The turn of a dead NPC (drops, respawn countdown, revival); nothing until the death rules exist.
+  // One turn of a dead NPC: on the first, the money pile, the loot, the respawn delay by game mode and the
+  // cleared mind; then the countdown, and at 0 the revival (as a zombie, as a cop in the police state, or
+  // as a new NPC of its job at home, maybe changing between civilians and the sector's gang).
   void DeadTurn();
+  // A loot container on the NPC's tile (or the first free neighbour) stocked with a copy of its slots but
+  // innate weapons; nil for an empty inventory or no free tile.
+  pActivator DropLoot();
 
   // --- The saved character (world/citizens/SavedCharacter.cpp).
 
