@@ -84,6 +84,22 @@ void TBuilding::SetTile(pMap map, int x, int y, const TNodeData* tile, bool with
   if (withHealth) node->HP = tile->Health;
 }
 
+void TBuilding::FillRect(pMap map, TPos p1, TPos p2, const TNodeData* tile, bool withHealth) {
+  for (int x = p1.X; x <= p2.X; ++x)
+    for (int y = p1.Y; y <= p2.Y; ++y) SetTile(map, x, y, tile, withHealth);
+}
+
+void TBuilding::Border(pMap map, TPos p1, TPos p2, const TNodeData* tile, bool withHealth) {
+  for (int x = p1.X; x <= p2.X; ++x) {
+    SetTile(map, x, p1.Y, tile, withHealth);
+    SetTile(map, x, p2.Y, tile, withHealth);
+  }
+  for (int y = p1.Y; y <= p2.Y; ++y) {
+    SetTile(map, p1.X, y, tile, withHealth);
+    SetTile(map, p2.X, y, tile, withHealth);
+  }
+}
+
 pZone TBuilding::MakeLevelZone(int level) {
   const auto kindOf = [](const TZoneDef* def) { return def ? def->Kind : ztDefault; };
   pZone zone = nullptr;
@@ -152,16 +168,8 @@ void TBuilding::BuildSquare(int level) {
   const pMap map = MapOf(level);
   const TPos p1 = zone->Pos1;
   const TPos p2 = zone->Pos2;
-  for (int x = p1.X; x <= p2.X; ++x)
-    for (int y = p1.Y; y <= p2.Y; ++y) SetTile(map, x, y, Ground, true);
-  for (int x = p1.X; x <= p2.X; ++x) {
-    SetTile(map, x, p1.Y, Walls, true);
-    SetTile(map, x, p2.Y, Walls, true);
-  }
-  for (int y = p1.Y; y <= p2.Y; ++y) {
-    SetTile(map, p1.X, y, Walls, true);
-    SetTile(map, p2.X, y, Walls, true);
-  }
+  FillRect(map, p1, p2, Ground, true);
+  Border(map, p1, p2, Walls, true);
   if ((Location.Right - Location.Left >= 10 || Location.Bottom - Location.Top >= 10) && (level >= 0 || IsDungeon))
     (void)MakeRooms(level);
   if (level >= 0) return;
@@ -185,16 +193,8 @@ void TBuilding::BuildLShape(int level, int corner) {
   const TPos p2 = zone->Pos2;
   const int hw = (p2.X - p1.X) / 2;
   const int hh = (p2.Y - p1.Y) / 2;
-  for (int x = p1.X; x <= p2.X; ++x)
-    for (int y = p1.Y; y <= p2.Y; ++y) SetTile(map, x, y, Ground, false);
-  for (int x = p1.X; x <= p2.X; ++x) {
-    SetTile(map, x, p1.Y, Walls, false);
-    SetTile(map, x, p2.Y, Walls, false);
-  }
-  for (int y = p1.Y; y <= p2.Y; ++y) {
-    SetTile(map, p1.X, y, Walls, false);
-    SetTile(map, p2.X, y, Walls, false);
-  }
+  FillRect(map, p1, p2, Ground, false);
+  Border(map, p1, p2, Walls, false);
 
   const bool east = corner == 1 || corner == 3;
   const bool south = corner == 2 || corner == 3;
@@ -242,8 +242,7 @@ void TBuilding::BuildTShape(int level) {
 
   const int32_t paved = Random(2);
   const TNodeData* outside = GetRandomNodeData(*MyDB, paved == 1 ? ntPavement : ntGrass, false);
-  for (int x = p1.X; x <= p2.X; ++x)
-    for (int y = p1.Y; y <= p2.Y; ++y) SetTile(map, x, y, outside, false);
+  FillRect(map, p1, p2, outside, false);
 
   for (int x = p1.X; x <= p2.X; ++x) {
     for (int y = p1.Y; y <= p1.Y + hh; ++y) {
@@ -295,14 +294,7 @@ void TBuilding::BuildPark(int level) {
       SetTile(map, x, y, grass, false);
     }
   }
-  for (int x = p1.X; x <= p2.X; ++x) {
-    SetTile(map, x, p1.Y, Walls, false);
-    SetTile(map, x, p2.Y, Walls, false);
-  }
-  for (int y = p1.Y; y <= p2.Y; ++y) {
-    SetTile(map, p1.X, y, Walls, false);
-    SetTile(map, p2.X, y, Walls, false);
-  }
+  Border(map, p1, p2, Walls, false);
   if (Walls && Walls->Block) {
     const TNodeData* gap = GetRandomNodeOfTerrain(*MyDB, ntGrass);
     const int mx = p1.X + (p2.X - p1.X) / 2;

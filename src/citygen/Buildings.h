@@ -75,6 +75,9 @@ class TBuilding : public TBuildingAncestor {
   // False when the zone has no free indoor cell; the draw Random(0) is made all the same.
   [[nodiscard]] bool GetRandomFreeSpot(pMap map, pZone zone, TPos& pos);
   void SetTile(pMap map, int x, int y, const TNodeData* tile, bool withHealth);
+  // Every cell of the rectangle; its two rows, then its two columns.
+  void FillRect(pMap map, TPos p1, TPos p2, const TNodeData* tile, bool withHealth);
+  void Border(pMap map, TPos p1, TPos p2, const TNodeData* tile, bool withHealth);
 
   TActivatorList fGroundDoors;  // room doors of the ground, which no zone lists
 };

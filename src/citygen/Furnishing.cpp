@@ -1,5 +1,7 @@
 // Furnishing a building's levels from their zone templates, and the civilian claim on unowned buildings.
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "base/Random.h"
 #include "citygen/Buildings.h"
@@ -56,6 +58,38 @@ void SecureContainer(TContainer& c, TZoneType kind) {
   if (c.LockStrength == 0) c.fLocked = false;
 }
 
+// The furniture spots of a level kept current without a full recount: a new object can only take spots
+// away (tiles do not change while a level is furnished), so each recount removes what the objects placed
+// since the last two recounts exclude, as they stand now. The list equals what ZoneToPathDeco gives.
+class TSpotList {
+ public:
+  explicit TSpotList(TPath spots) : fSpots(std::move(spots)) {}
+
+  const TPath& Spots() const { return fSpots; }
+  void Placed(const pActivator& object) { fRecent.push_back(object); }
+
+  // A blocking object takes the spots around it, a door those beside it; its own cell stays a spot.
+  void Recount() {
+    for (const pActivator& cell : fRecent) {
+      const TActivator* object = Deref(cell);
+      if (!object || (!object->fBlock && object->kind != atDoor)) continue;
+      const TPos p = object->Position;
+      std::erase_if(fSpots, [object, p](const TPos& s) {
+        const int dx = std::abs(s.X - p.X);
+        const int dy = std::abs(s.Y - p.Y);
+        if ((dx == 0 && dy == 0) || dx > 1 || dy > 1) return false;
+        return object->fBlock || (object->kind == atDoor && (dx == 0 || dy == 0));
+      });
+    }
+    // An object loaded after this recount may block from the next one on.
+    if (fRecent.size() > 1) fRecent.erase(fRecent.begin(), fRecent.end() - 1);
+  }
+
+ private:
+  TPath fSpots;
+  TActivatorList fRecent;
+};
+
 TContainer* FirstContainer(const TZone& zone) {
   for (const pActivator& cell : zone.Activators)
     if (auto* c = dynamic_cast<TContainer*>(Deref(cell)); c && c->kind == atContainer) return c;
@@ -75,8 +109,8 @@ void TBuilding::FurnishLevel(int level) {
   if (!templ) return;
   TWorld& world = *WorldPtr;
   const bool indoor = zone->ZoneType != ztPark;
-  TPath spots = world.ZoneToPathDeco(map, zone, indoor);
-  if (spots.empty()) return;
+  TSpotList spots(world.ZoneToPathDeco(map, zone, indoor));
+  if (spots.Spots().empty()) return;
 
   if (Data && !Data->SignID.str().empty() && Data->SignID != kNone && Deref(zone->Entrance)) {
     const TPos door = zone->Entrance->Get()->Position;
@@ -96,6 +130,7 @@ void TBuilding::FurnishLevel(int level) {
       world.DebugMsg("- Furniture not found: " + Data->SignID.str());
     } else if (place) {
       if (const pActivator cell = world.BuildActivator(sign.Category, *place, map)) {
+        spots.Placed(cell);
         cell->Get()->LoadData(sign);
         cell->Get()->CurrentZone = zone;
         zone->Activators.push_back(cell);
@@ -104,7 +139,7 @@ void TBuilding::FurnishLevel(int level) {
   }
 
   for (const TFurnitureProb& entry : templ->Furnitures) {
-    spots = world.ZoneToPathDeco(map, zone, indoor);
+    spots.Recount();
     const int32_t spread = static_cast<int32_t>(entry.MaxQuant) + 1 - static_cast<int32_t>(entry.MinQuant);
     const int32_t extra = Random(spread);
     const int count = entry.MinQuant + (spread > 0 ? extra : 0);
@@ -117,13 +152,15 @@ void TBuilding::FurnishLevel(int level) {
       pActivator placed;
       for (int attempt = 0; attempt < kFurnitureTries && !placed; ++attempt) {
         // The last spot is never chosen while the list holds two or more.
-        const int32_t pick = Random(static_cast<int32_t>(spots.size()) - 1);
+        const TPath& list = spots.Spots();
+        const int32_t pick = Random(static_cast<int32_t>(list.size()) - 1);
         if (furniture.Category == atSleep) ++zone->OwnerCnt;
-        if (pick < 0 || static_cast<size_t>(pick) >= spots.size()) continue;
-        placed = world.BuildActivator(furniture.Category, spots[static_cast<size_t>(pick)], map);
+        if (pick < 0 || static_cast<size_t>(pick) >= list.size()) continue;
+        placed = world.BuildActivator(furniture.Category, list[static_cast<size_t>(pick)], map);
       }
       if (!placed) continue;
-      spots = world.ZoneToPathDeco(map, zone, indoor);
+      spots.Placed(placed);
+      spots.Recount();
       zone->Activators.push_back(placed);
       TActivator& object = *placed->Get();
       if (auto* container = dynamic_cast<TContainer*>(&object); container && furniture.Category == atContainer) {

@@ -74,6 +74,31 @@ TEST(CityRingTest, RedrawsDrawOnlyForInteriorNonCentreSectors) {
   }
 }
 
+// A seed after which Random(3) gives a non-zero value and the next Random(12) gives r.
+uint32_t SeedForRedraw(int32_t r) {
+  for (uint32_t seed = 0;; ++seed) {
+    RandSeed = seed;
+    const int32_t change = Random(3);
+    const int32_t pick = Random(12);
+    if (change != 0 && pick == r) return seed;
+  }
+}
+
+// The first interior sector (1, 1) of a 12 x 12 city redraws from its block: no centre, medium 3 + the one
+// sector (2, 2), outer 8; r below 4 keeps it medium, from 4 on outer.
+TEST(CityRingTest, RedrawPicksTheRingByTheBlockCounts) {
+  const struct {
+    int32_t r;
+    TCityRing expected;
+  } cases[] = {{0, crMedium}, {3, crMedium}, {4, crOuter}, {11, crOuter}};
+  for (const auto& k : cases) {
+    TCityFixture f(12, 12, 7);
+    RandSeed = SeedForRedraw(k.r);
+    f.World().DefineCityRings();
+    EXPECT_EQ(f.Sector(1, 1)->Ring, k.expected) << "r " << k.r;
+  }
+}
+
 TEST(PlotRectTest, OnePlotAndMultiPlotRectangles) {
   TAbstractDef plots{};
   MakeDefaultSectorLayout({true, true, true, true}, plots);

@@ -133,4 +133,17 @@ TEST(PipelineTest, LogLinksAndCounters) {
   EXPECT_EQ(city.gauge.position, city.gauge.max);
 }
 
+// The sector pass counts one per sector after a first step; each ring of building contents a sixth.
+TEST(PipelineTest, GaugeOverTheSectorsAndRings) {
+  SetProgramFolder(kProgramFolder);
+  TRecordingLog log;
+  TRecordingGauge gauge;
+  TWorld world(CitySetup(5, gmStandard), &log, &gauge);
+  ASSERT_TRUE(world.DatabaseLoaded());
+  world.BuildCityWorld();
+  EXPECT_EQ(gauge.max, 5 * 5 * 2);
+  EXPECT_EQ(gauge.position, 1 + 5 * 5 + 3 * ((5 * 5 * 2 / 2) / 3));
+  EXPECT_NE(world.net, nullptr);
+}
+
 }  // namespace

@@ -124,7 +124,8 @@ TEST(SectorLayoutTest, PatternFolderByExactExitSet) {
 
 TEST(SectorLayoutTest, OneDrawPicksAPatternFromTheSortedListing) {
   TTempFolder folder;
-  folder.Write("roadns/b.kep", "0001000\n0001000\n0001000\n0001000\n0001000\n0001000\n0001000\n");
+  // Characters after the seventh and lines after the seventh are not read.
+  folder.Write("roadns/b.kep", "00010001\n0001000\n0001000\n0001000\n0001000\n0001000\n0001000\n1111111\n");
   folder.Write("roadns/a.kep", "1\n01\n001x\n");  // short lines and missing lines are building plots
   folder.Write("roadns/notes.txt", "1111111\n");
   for (int pick = 0; pick < 2; ++pick) {
