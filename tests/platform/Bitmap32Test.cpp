@@ -29,6 +29,16 @@ void ExpectPixels(const TBitmap32& bitmap, const std::vector<std::vector<TColor3
           << "pixel (" << x << ", " << y << ")";
 }
 
+// A 2 x 2 bitmap, top row first.
+TBitmap32 Square(TColor32 topLeft, TColor32 topRight, TColor32 bottomLeft, TColor32 bottomRight) {
+  TBitmap32 bitmap(2, 2);
+  bitmap.SetPixel(0, 0, topLeft);
+  bitmap.SetPixel(1, 0, topRight);
+  bitmap.SetPixel(0, 1, bottomLeft);
+  bitmap.SetPixel(1, 1, bottomRight);
+  return bitmap;
+}
+
 TBitmap32 Decoded(const std::string& bytes) {
   QImage image;
   std::string error;
@@ -49,6 +59,10 @@ TEST(BmpReader, ReadsColourAndPalettePicturesInEitherRowOrder) {
   ExpectPixels(Decoded(bmp::Rgb24(rgb, true)), expected);
   ExpectPixels(Decoded(bmp::Indexed8({{1, 2, 3}, {4, 5, 0}}, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x102030, 0xFFFFFF})),
                expected);
+  // A full palette of 256 colours, the last one used.
+  std::vector<uint32_t> full(256, 0x000000);
+  full[255] = 0xABCDEF;
+  ExpectPixels(Decoded(bmp::Indexed8({{255, 0}}, full)), {{0xFFABCDEF, 0xFF000000}});
 }
 
 TEST(BmpReader, AgreesWithQtOnFilesQtWrites) {
@@ -155,21 +169,23 @@ TEST(Bitmap32, LoadsAFileAndTakesAGreyMaskAsAlpha) {
   ExpectPixels(sprite, {{0xFF112233, 0x00445566, 0x3C778899, 0xADAABBCC, 0x14DDEEFF}});
 }
 
-TEST(Bitmap32, SetSizeKeepsTheSameSizeAndEmptiesAnother) {
+TEST(Bitmap32, SetSizeKeepsTheSameSizeEmptiesAnotherAndPixelsOutsideAreNone) {
   TBitmap32 bitmap(2, 2);
   bitmap.Clear(0xFF123456);
   bitmap.SetSize(2, 2);
   EXPECT_EQ(bitmap.Pixel(1, 1), 0xFF123456u);
   bitmap.SetSize(3, 2);
   ExpectPixels(bitmap, {{0, 0, 0}, {0, 0, 0}});
+  bitmap.Clear(0xFFFFFFFF);
+  for (const auto& [x, y] : {std::pair{3, 0}, {0, 2}, {-1, 0}, {0, -1}}) {
+    EXPECT_EQ(bitmap.Pixel(x, y), 0u) << "outside at (" << x << ", " << y << ")";
+    bitmap.SetPixel(x, y, 0x12345678);
+  }
+  ExpectPixels(bitmap, {{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}});
 }
 
 TEST(Bitmap32, CopyReplacesAlphaIncludedAndClipsAtEveryEdge) {
-  TBitmap32 source(2, 2);
-  source.SetPixel(0, 0, 0xFF0000FF);
-  source.SetPixel(1, 0, 0x00000000);
-  source.SetPixel(0, 1, 0x80FF0000);
-  source.SetPixel(1, 1, 0xFF00FF00);
+  const TBitmap32 source = Square(0xFF0000FF, 0x00000000, 0x80FF0000, 0xFF00FF00);
   TBitmap32 target(3, 3);
   target.Clear(0xFFFFFFFF);
   source.DrawTo(target, 1, 1);
@@ -214,11 +230,7 @@ TEST(Bitmap32, BlendLaysTheSourceOverWithItsAlphaTimesTheMaster) {
 }
 
 TEST(Bitmap32, StretchScalesNearestNeighbour) {
-  TBitmap32 source(2, 2);
-  source.SetPixel(0, 0, 0xFF000001);
-  source.SetPixel(1, 0, 0xFF000002);
-  source.SetPixel(0, 1, 0xFF000003);
-  source.SetPixel(1, 1, 0xFF000004);
+  const TBitmap32 source = Square(0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004);
   TBitmap32 big(5, 4);
   source.StretchTo(big, QRect(0, 0, 4, 4));
   ExpectPixels(big, {{0xFF000001, 0xFF000001, 0xFF000002, 0xFF000002, 0},

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <functional>
 
 #include "support/QtTestApp.h"
 
@@ -98,4 +99,31 @@ TEST(GaugeBar, PercentOfTheRangeClampedAtItsEnds) {
   bar.AddPosition(3);
   bar.AddPosition(4);
   EXPECT_EQ(bar.Position(), 7);
+}
+
+TEST(GaugeBar, EveryChangeRepaintsTheBar) {
+  TestApp();
+  struct TCountingBar : TGaugeBar {
+    int paints = 0;
+    void paintEvent(QPaintEvent* event) override {
+      ++paints;
+      TGaugeBar::paintEvent(event);
+    }
+  } bar;
+  bar.resize(100, 20);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {{"SetMin", [&] { bar.SetMin(1); }},
+                 {"SetMax", [&] { bar.SetMax(50); }},
+                 {"SetPosition", [&] { bar.SetPosition(10); }},
+                 {"AddPosition", [&] { bar.AddPosition(5); }}};
+  for (const auto& c : changes) {
+    QCoreApplication::processEvents();
+    const int before = bar.paints;
+    c.change();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.paints > before; }, 1000)) << c.what;
+  }
 }

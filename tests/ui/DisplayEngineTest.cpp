@@ -209,9 +209,11 @@ TEST_F(DisplayEngineTest, MinimapShowsOnlyTerrainAndSmoke) {
   PlaceClutter(15, 2, 1);
   engine->Selected = player;
   engine->BuildFullDisplay(true);
-  for (int pair = 0; pair < 6; ++pair)
-    EXPECT_EQ(engine->LayerList[static_cast<std::size_t>(pair)].MapLayer->Visible, pair == lyTerrain || pair == lySmoke)
-        << "pair " << pair;
+  for (int pair = 0; pair < 6; ++pair) {
+    const TBitmapLayer& layer = *engine->LayerList[static_cast<std::size_t>(pair)].MapLayer;
+    EXPECT_EQ(layer.Visible, pair == lyTerrain || pair == lySmoke) << "pair " << pair;
+    EXPECT_EQ(layer.Location, QRectF(QPointF(0, 0), QPointF(140, 119))) << "pair " << pair << " covers the minimap";
+  }
   // 30 tiles of 32 pixels scaled to 141 x 120: control pixel (73, 6) lies on tile (15, 1).
   const TBitmap32 shown = minimap.Composite();
   EXPECT_EQ(Hex(shown.Pixel(73, 6)), Hex(SpriteColour(lcTile, 0))) << "the player's tile shows terrain only";
@@ -371,6 +373,23 @@ TEST_F(DisplayEngineTest, RegionsFitTheViewToTheControl) {
                                          << engine->RegionL.Right << ", " << engine->RegionL.Bottom;
     EXPECT_EQ(engine->RegionW, kViewSize);
     EXPECT_EQ(engine->RegionH, kViewSize);
+  }
+}
+
+TEST_F(DisplayEngineTest, AnotherMapSizesEveryLayerToItself) {
+  engine->BuildFullDisplay(true);
+  const pMap floor = builder.Map(1, 0);
+  floor->MaxY = 20;  // as wide as the first map, less high
+  floor->ResizeNodes();
+  for (auto& column : floor->Nodes)
+    for (TNode& node : column) node.Data = builder.Tile('.');
+  builder.View(floor);
+  Deref(player)->CurrentMap = floor;
+  engine->BuildFullDisplay(true);
+  for (int pair = 0; pair < 6; ++pair) {
+    const TBitmap32& bitmap = engine->LayerList[static_cast<std::size_t>(pair)].MapLayer->Bitmap;
+    EXPECT_EQ(bitmap.Width(), 30 * kTileSize) << "pair " << pair;
+    EXPECT_EQ(bitmap.Height(), 20 * kTileSize) << "pair " << pair;
   }
 }
 
