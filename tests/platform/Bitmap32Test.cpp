@@ -104,6 +104,7 @@ TEST(BmpReader, RefusesBadFilesNamingThem) {
       {"32 bits", patched(28, 32, 2), "32 bits"},
       {"1 bit", patched(28, 1, 2), "1 bits"},
       {"compressed", patched(30, 1, 4), "compressed"},
+      {"short info header", patched(14, 39, 4), "unsupported BMP header"},
       {"zero width", patched(18, 0, 4), "bad picture size"},
       {"huge height", patched(22, 0x7FFFFFFF, 4), "bad picture size"},
       {"pixels before the headers", patched(10, 20, 4), "truncated pixel data"},
@@ -217,6 +218,7 @@ TEST(Bitmap32, BlendLaysTheSourceOverWithItsAlphaTimesTheMaster) {
       {0xFFFF0000, 0xFF0000FF, 100, 0xFF64009B},  // master alpha 100 of 255
       {0x80FF0000, 0x00000000, 255, 0x80FF0000},  // over nothing: the source as it is
       {0x80FFFFFF, 0x80000000, 255, 0xBFABABAB},  // over half: alpha adds up
+      {0x40000000, 0xFF990000, 255, 0xFF730000},  // rounds to the nearest
   };
   for (const auto& c : cases) {
     TBitmap32 source(1, 1), target(1, 1);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <cstdio>
+#include <functional>
 
 #include "support/QtTestApp.h"
 #include "support/WorldBuilder.h"
@@ -30,6 +32,15 @@ std::string Hex(TColor32 c) {
 }
 
 TPos At(int x, int y) { return TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0}; }
+
+// A picture control that counts its paints.
+struct TCountingImage : TImage32 {
+  int paints = 0;
+  void paintEvent(QPaintEvent* event) override {
+    ++paints;
+    TImage32::paintEvent(event);
+  }
+};
 
 class DisplayEngineTest : public ::testing::Test {
  protected:
@@ -73,7 +84,7 @@ class DisplayEngineTest : public ::testing::Test {
   }
 
   TTestAppFirst app;
-  TImage32 view, minimap;  // outlive the engine
+  TCountingImage view, minimap;  // outlive the engine
   TWorldBuilder builder;
   std::unique_ptr<TDisplayEngine> engine;
   pMap map = nullptr;
@@ -138,6 +149,7 @@ TEST_F(DisplayEngineTest, UnseenTilesAreFoggedButDoorsAndAlwaysVisibleObjectsSho
   TActivator& seenWhole = PlaceClutter(13, 15, 2);
   seenWhole.fDestructible = true;
   seenWhole.Health = 1;
+  PlaceClutter(12, 15, 8);  // one past the object list: nothing
   engine->BuildFullDisplay(true);
 
   const TColor32 fog = SpriteColour(lcUi, kUiFog);
@@ -147,6 +159,7 @@ TEST_F(DisplayEngineTest, UnseenTilesAreFoggedButDoorsAndAlwaysVisibleObjectsSho
   ExpectTile(lyObjects, 17, 14, fog, "an unseen wreck without a picture");
   ExpectTile(lyObjects, 14, 15, SpriteColour(lcObject, 3), "a seen wreck");
   ExpectTile(lyObjects, 13, 15, SpriteColour(lcObject, 2), "a destructible object with health left");
+  ExpectTile(lyObjects, 12, 15, 0, "an object sprite ID past the list");
   ExpectTile(lyObjects, 16, 15, 0, "the wall itself is seen");
   ExpectTile(lyObjects, 15, 15, 0, "the player's tile");
   ExpectTile(lyObjects, 6, 15, 0, "nine tiles away: seen");
@@ -330,8 +343,15 @@ TEST_F(DisplayEngineTest, QuickRedrawsKeepTheTerrainUnlessAFullRedrawIsDue) {
   node.Data = broken;
   engine->BuildFullDisplay(true);
   ExpectTile(lyTerrain, 15, 14, 0, "a terrain sprite ID past the list leaves its cell empty");
-  EXPECT_GE(engine->GameTimer, 0);
-  EXPECT_LT(engine->GameTimer, 10000) << "after a redraw GameTimer holds its duration";
+  for (bool full : {false, true}) {
+    engine->GameTimer = -1000000;
+    if (full)
+      engine->BuildFullDisplay(true);
+    else
+      engine->BuildQuickDisplay(true);
+    EXPECT_GE(engine->GameTimer, 0) << (full ? "full" : "quick");
+    EXPECT_LT(engine->GameTimer, 10000) << (full ? "full" : "quick") << ": after a redraw GameTimer holds its duration";
+  }
 }
 
 TEST_F(DisplayEngineTest, GuiRefreshRedrawsOnlyTheMarks) {
@@ -379,17 +399,46 @@ TEST_F(DisplayEngineTest, RegionsFitTheViewToTheControl) {
 TEST_F(DisplayEngineTest, AnotherMapSizesEveryLayerToItself) {
   engine->BuildFullDisplay(true);
   const pMap floor = builder.Map(1, 0);
-  floor->MaxY = 20;  // as wide as the first map, less high
-  floor->ResizeNodes();
-  for (auto& column : floor->Nodes)
-    for (TNode& node : column) node.Data = builder.Tile('.');
   builder.View(floor);
   Deref(player)->CurrentMap = floor;
-  engine->BuildFullDisplay(true);
-  for (int pair = 0; pair < 6; ++pair) {
-    const TBitmap32& bitmap = engine->LayerList[static_cast<std::size_t>(pair)].MapLayer->Bitmap;
-    EXPECT_EQ(bitmap.Width(), 30 * kTileSize) << "pair " << pair;
-    EXPECT_EQ(bitmap.Height(), 20 * kTileSize) << "pair " << pair;
+  Deref(player)->Position = At(5, 5);
+  // Each step changes one side only.
+  for (const auto& [w, h] : {std::pair{30, 20}, {20, 20}, {20, 30}}) {
+    floor->MaxX = static_cast<uint16_t>(w);
+    floor->MaxY = static_cast<uint16_t>(h);
+    floor->ResizeNodes();
+    for (auto& column : floor->Nodes)
+      for (TNode& node : column) node.Data = builder.Tile('.');
+    engine->BuildFullDisplay(true);
+    for (int pair = 0; pair < 6; ++pair) {
+      const TBitmap32& bitmap = engine->LayerList[static_cast<std::size_t>(pair)].MapLayer->Bitmap;
+      EXPECT_EQ(bitmap.Width(), w * kTileSize) << "pair " << pair << " on " << w << " x " << h;
+      EXPECT_EQ(bitmap.Height(), h * kTileSize) << "pair " << pair << " on " << w << " x " << h;
+    }
+  }
+}
+
+TEST_F(DisplayEngineTest, EveryRedrawRepaintsTheControlsItChanged) {
+  EXPECT_EQ(engine->LayerList[lyTerrain].MapLayer->Bitmap.DrawMode, dmOpaque) << "terrain is copied";
+  for (TLayerIndex pair : {lyEffects, lyObjects, lyCreatures, lySmoke, lyInterface})
+    EXPECT_EQ(engine->LayerList[pair].MapLayer->Bitmap.DrawMode, dmBlend) << "pair " << pair;
+  view.show();
+  minimap.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&minimap));
+  const struct {
+    const char* what;
+    std::function<void()> redraw;
+  } redraws[] = {{"full", [&] { engine->BuildFullDisplay(true); }},
+                 {"quick", [&] { engine->BuildQuickDisplay(true); }},
+                 {"interface only", [&] { engine->RefreshGUIOnly(); }}};
+  for (const auto& r : redraws) {
+    QCoreApplication::processEvents();
+    const int viewPaints = view.paints;
+    const int minimapPaints = minimap.paints;
+    r.redraw();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.paints > viewPaints; }, 1000)) << r.what << ": the game view";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return minimap.paints > minimapPaints; }, 1000)) << r.what << ": the minimap";
   }
 }
 

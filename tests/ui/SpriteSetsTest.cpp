@@ -202,7 +202,7 @@ TEST_F(SkinTest, LinksWriteTheLastMatchingIDAndResetOnlyWhatTheyShould) {
   bench.DestSpriteID = 4;
   db.Furnitures.push_back(bench);
   TFurniture wreck;
-  wreck.Sprites = {"wreck"};
+  wreck.Sprites = {"wreck", "unlisted"};
   wreck.DestSprite = "wreck";
   db.Furnitures.push_back(wreck);
   auto npc = std::make_unique<TNPCDef>();
@@ -244,7 +244,7 @@ TEST_F(SkinTest, LinksWriteTheLastMatchingIDAndResetOnlyWhatTheyShould) {
   EXPECT_EQ(unknown->SpriteDesID, 2);
   EXPECT_EQ(db.Furnitures[0].SpriteIDs, (std::vector<int32_t>{1, 0, 9}));
   EXPECT_EQ(db.Furnitures[0].DestSpriteID, 4);
-  EXPECT_EQ(db.Furnitures[1].SpriteIDs, std::vector<int32_t>{2}) << "an ID slot for every name";
+  EXPECT_EQ(db.Furnitures[1].SpriteIDs, (std::vector<int32_t>{2, -1})) << "an ID slot for every name";
   EXPECT_EQ(db.Furnitures[1].DestSpriteID, 2);
   EXPECT_EQ(db.NPCTypes[0]->SpriteIDs, (std::vector<int32_t>{1, 0, -1}));
   EXPECT_EQ(db.Weapons[0]->SpriteID, 2);
