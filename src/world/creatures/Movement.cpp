@@ -50,20 +50,29 @@ bool TCreature::StepPath() {
   const TPos next = CalculatedPath.back();
   const TMap* map = CurrentMap;
 
+  // A door's use may remove it (its lock's alarm and the rules that follow): it is held by its cell and read
+  // again after the use.
+
   // Stepping into a closed door spends the step opening it.
-  if (TDoor* door = DoorOn(map ? map->NodeAt(next.X, next.Y) : nullptr, false)) {
+  const TNode* ahead = map ? map->NodeAt(next.X, next.Y) : nullptr;
+  if (TDoor* door = DoorOn(ahead, false)) {
     if (!Self()) return false;
+    const pActivator cell = ahead->Activator;
     (void)door->Use(MySelf);  // the outcome is read from the door
-    return door->fOpen;
+    door = AsDoor(Deref(cell));
+    return door && door->fOpen;
   }
 
   // A house door left open behind is closed, and locked once outside.
   if (map && map == LastMap && Job != jtZombie && Self()) {
-    TDoor* door = DoorOn(map->NodeAt(LastPosition.X, LastPosition.Y), true);
+    const TNode* behind = map->NodeAt(LastPosition.X, LastPosition.Y);
+    TDoor* door = DoorOn(behind, true);
     if (door && door->CurrentZone && door->CurrentZone->ZoneType == ztHousing) {
+      const pActivator cell = behind->Activator;
       (void)door->Use(MySelf);  // an open door in reach always closes
       const TNode* here = map->NodeAt(Position.X, Position.Y);
-      if (!(here && IsIndoorTile(*here))) door->fLocked = true;
+      door = AsDoor(Deref(cell));
+      if (door && !(here && IsIndoorTile(*here))) door->fLocked = true;
     }
   }
 

@@ -87,10 +87,10 @@ void TContainer::AddRandomItems() {
 bool TContainer::Use(const pCreature& creature) {
   TCitizen* c = Deref(creature);
   if (!c || !c->Inventory || !ItemList) return false;
-  TInventory& own = *ItemList;
-  TInventory& carried = *c->Inventory;
 
   if (IsOwner(creature)) {
+    TInventory& own = *ItemList;
+    TInventory& carried = *c->Inventory;
     const TAIJob job = c->Orders.GetCurrentJob();
     TInventory& from = job.Deposit ? carried : own;
     TInventory& to = job.Deposit ? own : carried;
@@ -103,7 +103,13 @@ bool TContainer::Use(const pCreature& creature) {
   }
 
   if (c->Job == jtThief) {
-    if (fLocked && !Unlock(creature)) return false;
+    // The lock's alarm may remove the container or the thief: both are read again afterwards.
+    const pActivator self = MySelf;
+    const pCreature thief = creature;
+    if (fLocked && !Unlock(thief)) return false;
+    if ((self && self->Empty()) || !(c = Deref(thief)) || !c->Inventory || !ItemList) return false;
+    TInventory& own = *ItemList;
+    TInventory& carried = *c->Inventory;
     c->DebugMsg("managed to steal something");
     for (size_t i = 0; i < own.List.size(); ++i) {
       TInventorySlot slot = own.List[i];
@@ -119,6 +125,8 @@ bool TContainer::Use(const pCreature& creature) {
   }
 
   if (c->Job == jtCourier) {
+    TInventory& own = *ItemList;
+    TInventory& carried = *c->Inventory;
     bool result = false;
     const TZone* zone = CurrentZone.get();
     if (zone && (zone->ZoneType == ztFactory || zone->ZoneType == ztDepot)) {

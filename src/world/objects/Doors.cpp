@@ -54,6 +54,7 @@ bool TLockable::Unlock(const pCreature& Creature) {
   const pCreature picker = Creature;
   TCitizen* p = Deref(picker);
   if (!p) return false;
+  TDatabase* const db = DB;  // the alarm may remove this object: nothing of it is read after the alarm
   const bool wasLocked = fLocked;
   bool result = false;
 
@@ -87,16 +88,20 @@ bool TLockable::Unlock(const pCreature& Creature) {
     if (d > c) {
       const int k = Random(2) + 1;
       RaiseBy(p->AlertLevel, k * Security);
-      p->OnTriggerAlarm(MySelf);
+      // The alarm's rules may remove this object or the picker: neither is read through old addresses after.
+      const pActivator self = MySelf;
+      p->OnTriggerAlarm(self);
+      p = Deref(picker);
+      if (!p) return result;
     }
   }
 
   if (TCitizen* w = Deref(witness)) {
     w->fAttacker = picker;
     if (p->IsPlayer) {
-      const int32_t count = DB ? static_cast<int32_t>(DB->dDetected.size()) : 0;
+      const int32_t count = db ? static_cast<int32_t>(db->dDetected.size()) : 0;
       const int32_t pick = Random(count);
-      const std::string said = count > 0 ? DB->dDetected[static_cast<size_t>(pick)] : std::string();
+      const std::string said = count > 0 ? db->dDetected[static_cast<size_t>(pick)] : std::string();
       if (p->World && p->World->DebugOut)
         p->World->DebugOut->StartColouredLine(w->Name + " said \"" + said + "\"", clSuccess);
     }
@@ -143,7 +148,9 @@ bool TDoor::Use(const pCreature& Creature) {
     if (mayOpen || c->Job == jtCop) {
       fLocked = false;
     } else {
+      const pActivator self = MySelf;  // the lock's alarm may remove the door
       static_cast<void>(Unlock(Creature));
+      if (self && self->Empty()) return false;
     }
   }
 

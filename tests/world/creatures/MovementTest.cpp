@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Random.h"
+#include "support/ActingLog.h"
 #include "support/WorldBuilder.h"
 #include "world/objects/Doors.h"
 
@@ -78,6 +79,53 @@ TEST(StepPathTest, ClosedDoorSpendsTheStep) {
   EXPECT_FALSE(c.StepPath()) << "a lock that holds";
   EXPECT_EQ(Where(c), "(4,2)");
   EXPECT_FALSE(locked.fOpen);
+}
+
+// A door that leaves the world as soon as it has been used, as the crime rules may make one do.
+class TVanishingDoor : public TDoor {
+ public:
+  using TDoor::TDoor;
+  bool Use(const pCreature& creature) override {
+    const bool used = TDoor::Use(creature);
+    const pActivator self = MySelf;
+    (void)RemoveActivator(self);
+    return used;
+  }
+};
+
+TEST(StepPathTest, DoorRemovedWhileUsedEndsTheStep) {
+  struct TCase {
+    const char* name;
+    bool behind;  // the open house door just passed, else a closed one ahead
+    bool alarm;   // a real door removed by the rules its lock alarm sets off, else one that vanishes after use
+  };
+  for (const TCase& k : {TCase{"ahead", false, false}, TCase{"behind", true, false}, TCase{"alarm", false, true}}) {
+    SCOPED_TRACE(k.name);
+    TWorldBuilder b;
+    const pMap map = b.Map(0, 0);
+    b.Paint(map, {"", "", ",,,"});
+    const pZone house = b.AddZone(map, P(0, 0), P(3, 3), ztHousing);
+    std::unique_ptr<TDoor> made = k.alarm ? std::make_unique<TDoor>(b.World().DB.get())
+                                          : std::make_unique<TVanishingDoor>(b.World().DB.get());
+    made->fOpen = k.behind;
+    made->fLocked = k.alarm;
+    made->LockStrength = 0;
+    made->Security = 255;  // the alarm always goes off
+    const pActivator held = b.PlaceObject(map, P(3, 2), std::move(made), house);
+    TCitizen& c = *Deref(b.PlaceCitizen(map, k.behind ? P(4, 2) : P(2, 2), jtThief));
+    c.Statistics.fill(10);
+    c.Skills.fill(0);
+    c.LastPosition = P(3, 2);
+    c.LastMap = k.behind ? map : nullptr;
+    c.CalculatedPath = {P(5, 2), k.behind ? P(5, 2) : P(3, 2)};
+    c.IsPlayer = k.alarm;  // the alarm tells the player, and the door goes at that moment
+    TActingLog log("triggered an alarm", [held] { (void)RemoveActivator(held); });
+    if (k.alarm) b.World().DebugOut = &log;
+    EXPECT_EQ(c.StepPath(), k.behind) << "a door gone while opened spends the step; one closed behind does not";
+    b.World().DebugOut = &b.Log;
+    EXPECT_TRUE(held->Empty());
+    EXPECT_EQ(Where(c), k.behind ? "(5,2)" : "(2,2)");
+  }
 }
 
 struct TDoorBehindCase {

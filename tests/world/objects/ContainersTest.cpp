@@ -8,6 +8,7 @@
 #include "base/Random.h"
 #include "support/ItemRecords.h"
 #include "support/RandomSeeds.h"
+#include "support/ActingLog.h"
 #include "support/WorldBuilder.h"
 
 namespace {
@@ -220,6 +221,38 @@ TEST_F(ContainerUseTest, ThiefWhoCannotPickTheLockTakesNothing) {
   EXPECT_EQ(t.Money, 0);
   EXPECT_TRUE(box->ItemList->HasItemType(itMoney));
   EXPECT_TRUE(box->fLocked);
+}
+
+TEST_F(ContainerUseTest, AlarmThatRemovesTheContainerOrTheThiefEndsTheTheft) {
+  // The alarm's rules may remove what the theft works on; the theft then stops at once.
+  for (const bool removeBox : {true, false}) {
+    SCOPED_TRACE(removeBox ? "container removed" : "thief freed");
+    const pActivator held = b.PlaceContainer(b.Map(0, 0), {static_cast<int16_t>(removeBox ? 6 : 7), 4});
+    auto& crate = static_cast<TContainer&>(*held->Get());
+    const PInventory stock = crate.ItemList;
+    ASSERT_TRUE(stock->AddItem(itMoney, nullptr, 120));
+    crate.LockStrength = 0;
+    crate.Security = 255;  // the alarm always goes off
+    const pCreature thief = Citizen(jtThief);
+    thief->Get()->Statistics.fill(10);
+    thief->Get()->Skills.fill(0);
+    thief->Get()->IsPlayer = true;  // the alarm tells the player; the rules act at that moment
+    TActingLog log("triggered an alarm", [removeBox, held, thief] {
+      if (removeBox) {
+        (void)RemoveActivator(held);
+      } else {
+        thief->Free();
+      }
+    });
+    b.World().DebugOut = &log;
+    EXPECT_FALSE(crate.Use(thief));
+    b.World().DebugOut = &b.Log;
+    EXPECT_EQ(held->Empty(), removeBox);
+    EXPECT_TRUE(stock->HasItemType(itMoney)) << "nothing was taken";
+    if (removeBox) {
+      EXPECT_EQ(thief->Get()->Money, 0);
+    }
+  }
 }
 
 TEST_F(ContainerUseTest, CourierPicksUpAtAFactoryAndLocksTheCrate) {
