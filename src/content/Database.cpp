@@ -30,21 +30,7 @@ std::string_view KeyOf(const TFurniture& r) { return r.ShortName; }
 std::string_view KeyOf(const TDungeonDef& r) { return r.BuildingID; }
 
 template <typename List>
-void Build(TIDIndex& index, const List& list) {
-  index.first.clear();
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    // emplace keeps an ID already present: the first in list order wins.
-    index.first.emplace(std::string(KeyOf(Element(list[i]))), static_cast<int32_t>(i));
-  }
-  index.builtForSize = list.size();
-}
-
-template <typename List>
-int32_t IndexOfID(const List& list, const TIDIndex& index, std::string_view id) {
-  if (index.builtForSize == list.size()) {
-    const auto it = index.first.find(id);
-    return it == index.first.end() ? -1 : it->second;
-  }
+int32_t IndexOfID(const List& list, std::string_view id) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (KeyOf(Element(list[i])) == id) return static_cast<int32_t>(i);
   }
@@ -52,8 +38,8 @@ int32_t IndexOfID(const List& list, const TIDIndex& index, std::string_view id) 
 }
 
 template <typename T>
-T* RecordOfID(const std::vector<std::unique_ptr<T>>& list, const TIDIndex& index, std::string_view id) {
-  const int32_t i = IndexOfID(list, index, id);
+T* RecordOfID(const std::vector<std::unique_ptr<T>>& list, std::string_view id) {
+  const int32_t i = IndexOfID(list, id);
   return i < 0 ? nullptr : list[static_cast<std::size_t>(i)].get();
 }
 
@@ -224,53 +210,41 @@ void TDatabase::Clear() {
   Weapons.clear();
   Armors.clear();
   NPCTypes.clear();
-  Index = TDatabaseIndex();
 }
 
-void TDatabase::BuildIndex() {
-  Build(Index.weapons, Weapons);
-  Build(Index.armors, Armors);
-  Build(Index.effects, Effects);
-  Build(Index.furnitures, Furnitures);
-  Build(Index.npcTypes, NPCTypes);
-  Build(Index.miscItems, MiscItems);
-  Build(Index.nodes, Nodes);
-  Build(Index.buildings, Buildings);
-  Build(Index.dungeonBuildings, Dungeons);
-}
 
-PWeapon FindWeapon(const TDatabase& DB, std::string_view ID) { return RecordOfID(DB.Weapons, DB.Index.weapons, ID); }
-int32_t WeaponIndexOf(const TDatabase& DB, std::string_view ID) { return IndexOfID(DB.Weapons, DB.Index.weapons, ID); }
-PArmor FindArmor(const TDatabase& DB, std::string_view ID) { return RecordOfID(DB.Armors, DB.Index.armors, ID); }
-int32_t ArmorIndexOf(const TDatabase& DB, std::string_view ID) { return IndexOfID(DB.Armors, DB.Index.armors, ID); }
+PWeapon FindWeapon(const TDatabase& DB, std::string_view ID) { return RecordOfID(DB.Weapons, ID); }
+int32_t WeaponIndexOf(const TDatabase& DB, std::string_view ID) { return IndexOfID(DB.Weapons, ID); }
+PArmor FindArmor(const TDatabase& DB, std::string_view ID) { return RecordOfID(DB.Armors, ID); }
+int32_t ArmorIndexOf(const TDatabase& DB, std::string_view ID) { return IndexOfID(DB.Armors, ID); }
 
 PMiscItemDef FindMiscItem(const TDatabase& DB, std::string_view ID) {
-  return RecordOfID(DB.MiscItems, DB.Index.miscItems, ID);
+  return RecordOfID(DB.MiscItems, ID);
 }
 
 int32_t MiscItemIndexOf(const TDatabase& DB, std::string_view ID) {
-  return IndexOfID(DB.MiscItems, DB.Index.miscItems, ID);
+  return IndexOfID(DB.MiscItems, ID);
 }
 
 PItemEffect FindEffect(const TDatabase& DB, std::string_view ID) {
-  return RecordOfID(DB.Effects, DB.Index.effects, ID);
+  return RecordOfID(DB.Effects, ID);
 }
-int32_t EffectIndexOf(const TDatabase& DB, std::string_view ID) { return IndexOfID(DB.Effects, DB.Index.effects, ID); }
-PNodeData FindNodeData(const TDatabase& DB, std::string_view ID) { return RecordOfID(DB.Nodes, DB.Index.nodes, ID); }
+int32_t EffectIndexOf(const TDatabase& DB, std::string_view ID) { return IndexOfID(DB.Effects, ID); }
+PNodeData FindNodeData(const TDatabase& DB, std::string_view ID) { return RecordOfID(DB.Nodes, ID); }
 
 PBuildingDef FindBuildingDef(const TDatabase& DB, std::string_view ID) {
-  return RecordOfID(DB.Buildings, DB.Index.buildings, ID);
+  return RecordOfID(DB.Buildings, ID);
 }
 
-PNPCDef FindNpcDef(const TDatabase& DB, std::string_view ID) { return RecordOfID(DB.NPCTypes, DB.Index.npcTypes, ID); }
+PNPCDef FindNpcDef(const TDatabase& DB, std::string_view ID) { return RecordOfID(DB.NPCTypes, ID); }
 
 PDungeonDef FindDungeonDefForBuilding(const TDatabase& DB, const TBuildingDef& Def) {
-  return RecordOfID(DB.Dungeons, DB.Index.dungeonBuildings, Def.NameID);
+  return RecordOfID(DB.Dungeons, Def.NameID);
 }
 
 bool FindFurniture(const TDatabase& DB, std::string_view ShortName, TFurniture& F) {
   F.Name = kNone;
-  const int32_t i = IndexOfID(DB.Furnitures, DB.Index.furnitures, ShortName);
+  const int32_t i = IndexOfID(DB.Furnitures, ShortName);
   if (i < 0) return false;
   F = DB.Furnitures[static_cast<std::size_t>(i)];
   return true;
@@ -325,6 +299,5 @@ bool LoadContent(TDatabase& db, TLogOutput& log, TGauge&, const TMessageCallback
     db.Clear();
     return false;
   }
-  db.BuildIndex();
   return true;
 }

@@ -3,8 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,18 +28,6 @@ using PBuildingDefList = std::vector<std::unique_ptr<TBuildingDef>>;
 using PDungeonDefList = std::vector<std::unique_ptr<TDungeonDef>>;
 using TWordList = std::vector<std::string>;
 
-// First position of each ID in one list. It answers only while its list still has the size it was built
-// for; otherwise the lookup scans the list.
-struct TIDIndex {
-  static constexpr std::size_t kUnbuilt = std::numeric_limits<std::size_t>::max();
-  std::map<std::string, int32_t, std::less<>> first;
-  std::size_t builtForSize = kUnbuilt;
-};
-
-struct TDatabaseIndex {
-  TIDIndex weapons, armors, effects, furnitures, npcTypes, miscItems, nodes, buildings, dungeonBuildings;
-};
-
 struct TDatabase {
   PWeaponList Weapons;  // entry 0 is the default weapon
   PArmorList Armors;
@@ -66,15 +52,11 @@ struct TDatabase {
 
   // Frees every record, in the teardown order of the world.
   void Clear();
-  // Indexes the lookups by ID over the lists as they stand; the loader calls it. A list whose size changed
-  // since is scanned instead; after changing IDs in place, call it again.
-  void BuildIndex();
-
-  TDatabaseIndex Index;
 };
 using PDatabase = TDatabase*;
 
-// Lookups: the whole ID, compared exactly and case-sensitively; the first match in list order.
+// Lookups: the whole ID, compared exactly and case-sensitively; the first match in list order. They scan the
+// list as it stands, so records added, moved or renamed at any time are found where they are now.
 [[nodiscard]] PWeapon FindWeapon(const TDatabase& DB, std::string_view ID);
 [[nodiscard]] int32_t WeaponIndexOf(const TDatabase& DB, std::string_view ID);  // -1 when absent
 [[nodiscard]] PArmor FindArmor(const TDatabase& DB, std::string_view ID);

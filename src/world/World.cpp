@@ -54,6 +54,11 @@ void TWorld::LoadDatabase() {
   DB = std::make_unique<TDatabase>();
   fLoadError.clear();
   fDatabaseLoaded = LoadContent(*DB, *DebugOut, *DebugProg, fMessage, fLoadError);
+  // No half-loaded content stays behind for generation to run on by mistake.
+  if (!fDatabaseLoaded) {
+    DB.reset();
+    Error = true;
+  }
 }
 
 TWorld::~TWorld() {

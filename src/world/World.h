@@ -35,7 +35,8 @@ struct TWorldCache {
 class TWorld {
  public:
   // Copies the setup, binds the log and gauge (nil gives silent ones) and loads the content database from
-  // the program folder. A load failure is recorded (DatabaseLoaded, LoadError) for the caller to show.
+  // the program folder. A load failure is recorded (DatabaseLoaded, LoadError) for the caller to show; such
+  // a world holds no database and cannot be generated.
   TWorld(const TGameSetup& Setup, TLogOutput* Debug, TGauge* progress, TMessageCallback message = {});
   // The same with a database already built, for tests and tools.
   TWorld(const TGameSetup& Setup, std::unique_ptr<TDatabase> database, TLogOutput* Debug, TGauge* progress);
@@ -73,7 +74,8 @@ class TWorld {
   int32_t StarveCount = 0;
   int32_t VeryLargeBuildingCount = 0;
 
-  // Allocates DB and fills it from the program folder, logging each step.
+  // Allocates DB and fills it from the program folder, logging each step. After a failed load DB is nil and
+  // Error set: nothing can be generated from the content.
   void LoadDatabase();
   [[nodiscard]] bool DatabaseLoaded() const { return fDatabaseLoaded; }
   // The message naming the file (and line) that stopped the load; empty after a good load.

@@ -305,7 +305,7 @@ T* Add(std::vector<std::unique_ptr<T>>& list) {
   return list.back().get();
 }
 
-TEST(Lookups, FirstExactCaseSensitiveMatchWithAndWithoutTheIndex) {
+TEST(Lookups, FirstExactCaseSensitiveMatch) {
   TDatabase db;
   for (const char* id : {"Knife", "knife", "knife"}) Add(db.Weapons)->NameID = id;
   for (const char* id : {"vest", "vest"}) Add(db.Armors)->NameID = id;
@@ -336,13 +336,26 @@ TEST(Lookups, FirstExactCaseSensitiveMatchWithAndWithoutTheIndex) {
     other.NameID = "tower";
     EXPECT_EQ(FindDungeonDefForBuilding(db, other), nullptr) << stage;
   };
-  check("scanning");
-  db.BuildIndex();
-  check("indexed");
-  // A record added after indexing is still found: the stale index is not used.
+  check("as loaded");
   Add(db.Weapons)->NameID = "axe";
   EXPECT_EQ(WeaponIndexOf(db, "axe"), 3);
   EXPECT_EQ(WeaponIndexOf(db, "knife"), 1);
+}
+
+TEST(Lookups, SeeRecordsSwappedOrRenamedAfterEarlierLookups) {
+  // The editors reorder and rename records of a loaded list; the size stays the same.
+  TDatabase db;
+  for (const char* id : {"pistol", "rifle", "knife"}) Add(db.Weapons)->NameID = id;
+  ASSERT_EQ(WeaponIndexOf(db, "rifle"), 1);
+  std::swap(db.Weapons[0], db.Weapons[1]);
+  EXPECT_EQ(WeaponIndexOf(db, "rifle"), 0) << "after a swap";
+  EXPECT_EQ(FindWeapon(db, "pistol"), db.Weapons[1].get()) << "after a swap";
+  db.Weapons[2]->NameID = "axe";
+  EXPECT_EQ(WeaponIndexOf(db, "knife"), -1) << "the old ID of a renamed record";
+  EXPECT_EQ(WeaponIndexOf(db, "axe"), 2) << "the new ID of a renamed record";
+  db.Weapons[2]->NameID = "rifle";
+  db.Weapons[0]->NameID = "shotgun";
+  EXPECT_EQ(FindWeapon(db, "rifle"), db.Weapons[2].get()) << "a rename that moves the first match";
 }
 
 TEST(Lookups, FindFurnitureReportsAMissAndKeepsTheRestOfTheRecord) {
@@ -353,18 +366,15 @@ TEST(Lookups, FindFurnitureReportsAMissAndKeepsTheRestOfTheRecord) {
   chair.Category = atClutter;
   db.Furnitures = {chair, chair};
   db.Furnitures[1].Name = "Second Chair";
-  for (bool indexed : {false, true}) {
-    if (indexed) db.BuildIndex();
-    TFurniture f;
-    f.Name = "Previous";
-    f.Category = atDoor;
-    EXPECT_FALSE(FindFurniture(db, "Chair", f));
-    EXPECT_EQ(f.Name, "none");
-    EXPECT_EQ(f.Category, atDoor) << "a miss keeps the other fields";
-    ASSERT_TRUE(FindFurniture(db, "chair", f));
-    EXPECT_EQ(f.Name, "Chair");
-    EXPECT_EQ(f.Category, atClutter);
-  }
+  TFurniture f;
+  f.Name = "Previous";
+  f.Category = atDoor;
+  EXPECT_FALSE(FindFurniture(db, "Chair", f));
+  EXPECT_EQ(f.Name, "none");
+  EXPECT_EQ(f.Category, atDoor) << "a miss keeps the other fields";
+  ASSERT_TRUE(FindFurniture(db, "chair", f));
+  EXPECT_EQ(f.Name, "Chair");
+  EXPECT_EQ(f.Category, atClutter);
 }
 
 // One pick: the candidates it must choose among, in list order.
@@ -447,7 +457,6 @@ TEST(RandomPicks, DrawOnceAmongTheCandidatesInListOrder) {
   TNPCDef* thug = npc("thug", jtThug, "gang", false);
   TNPCDef* cop2 = npc("cop2", jtCop, "Police", false);
   npc("secret", jtGuard, "Military", true);
-  db.BuildIndex();
 
   EXPECT_EQ(FindNpcDef(db, "hidden"), hidden) << "DoNotUse templates are still found by ID";
 

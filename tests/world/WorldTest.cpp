@@ -68,6 +68,9 @@ TEST(WorldTest, LoadFailureIsRecordedForTheCaller) {
   TWorld world(TestSetup(1, 1, 5, 5), &log, nullptr);
   EXPECT_FALSE(world.DatabaseLoaded()) << "an empty program folder holds no word lists";
   EXPECT_FALSE(world.LoadError().empty());
+  EXPECT_EQ(world.DB, nullptr) << "no half-loaded database to generate from";
+  EXPECT_TRUE(world.Error);
+  EXPECT_TRUE(world.EffectList.empty()) << "the creation stopped at the failed load";
 }
 
 TEST(WorldTest, TeardownOfTwoHundredFiftyPeople) {
