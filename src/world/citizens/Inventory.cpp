@@ -1,4 +1,5 @@
 // The inventory rules: stacking, refusals, slot searches and weights.
+#include "base/Rounding.h"
 #include "world/citizens/Inventory.h"
 
 #include <algorithm>
@@ -139,14 +140,14 @@ bool TInventory::HasItemType(TItemType kind) const {
 }
 
 int TInventory::GetWeight() const {
-  int weight = 0;
+  int64_t weight = 0;
   for (const TInventorySlot& slot : List)
     if (!slot.IsEmpty()) weight += slot.Quantity;
-  return weight;
+  return SaturateCast<int>(weight);
 }
 
 int TInventory::GetRealWeight() const {
-  int weight = 0;
+  int64_t weight = 0;
   for (const TInventorySlot& slot : List) {
     int unit = 0;
     if (const TWeapon* weapon = slot.Weapon())
@@ -155,9 +156,9 @@ int TInventory::GetRealWeight() const {
       unit = armor->Weight;
     else if (const TMiscItemDef* item = slot.Item())
       unit = item->Weight;
-    weight += unit * slot.Quantity;
+    weight += int64_t{unit} * slot.Quantity;
   }
-  return weight;
+  return SaturateCast<int>(weight);
 }
 
 int TInventory::GetUsedSlotCount() const {

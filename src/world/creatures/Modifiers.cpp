@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Rounding.h"
 #include "base/Random.h"
 #include "content/Database.h"
 #include "world/citizens/Citizen.h"
@@ -22,7 +23,7 @@ constexpr TSmokeStep kSmokeSteps[] = {
 
 template <typename A>
 void AddEach(A& sum, const A& add) {
-  for (size_t i = 0; i < sum.size(); ++i) sum[i] = static_cast<typename A::value_type>(sum[i] + add[i]);
+  for (size_t i = 0; i < sum.size(); ++i) AddSaturated(sum[i], add[i]);
 }
 
 void AddToTotal(TItemEffect& total, const TItemEffect& e) {
@@ -38,11 +39,11 @@ void AddToTotal(TItemEffect& total, const TItemEffect& e) {
     AddEach(total.NeedsModifier, e.NeedsModifier);
     total.AlterNeeds = true;
   }
-  total.FatigueModifier += e.FatigueModifier;
-  total.AlertModifier += e.AlertModifier;
-  total.ViewModifier += e.ViewModifier;
-  total.AccuracyChange += e.AccuracyChange;
-  total.Damage = static_cast<uint16_t>(total.Damage + e.Damage);
+  AddSaturated(total.FatigueModifier, e.FatigueModifier);
+  AddSaturated(total.AlertModifier, e.AlertModifier);
+  AddSaturated(total.ViewModifier, e.ViewModifier);
+  AddSaturated(total.AccuracyChange, e.AccuracyChange);
+  AddSaturated(total.Damage, e.Damage);
   if (e.TileEffect) total.TileEffect = true;
   if (e.Infection) total.Infection = true;
   total.DamageType = e.DamageType;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/Rounding.h"
 #include "base/Random.h"
 #include "content/Templates.h"
 #include "world/citizens/Citizen.h"
@@ -101,7 +102,7 @@ bool TItemDrop::Use(const pCreature& creature) {
   if (!c || destroyme) return false;
   bool success = false;
   if (ItemRef.Category == itMoney) {
-    c->Money += ItemRef.Quantity;
+    AddSaturated(c->Money, ItemRef.Quantity);
     success = true;
   } else {
     ItemRef.Owned = true;

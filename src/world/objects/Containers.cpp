@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Rounding.h"
 #include "base/Random.h"
 #include "content/Database.h"
 #include "world/objects/Activator.h"
@@ -114,7 +115,7 @@ bool TContainer::Use(const pCreature& creature) {
     for (size_t i = 0; i < own.List.size(); ++i) {
       TInventorySlot slot = own.List[i];
       if (slot.Category == itMoney) {
-        c->Money += slot.Quantity;
+        AddSaturated(c->Money, slot.Quantity);
         static_cast<void>(own.Delete(static_cast<int>(i)));
       } else if (slot.Category == itMiscItem) {
         slot.Owned = false;
@@ -148,7 +149,7 @@ bool TContainer::Use(const pCreature& creature) {
       }
     }
     fLocked = true;
-    c->Money += 50;
+    AddSaturated(c->Money, 50);
     return result;
   }
   return false;

@@ -1,4 +1,5 @@
 // Work items, beds and food sources: their construction and the rules of working, sleeping and eating.
+#include "base/Rounding.h"
 #include "base/Random.h"
 #include "content/Database.h"
 #include "world/objects/Activator.h"
@@ -39,13 +40,13 @@ bool TWorkItem::Use(const pCreature& creature) {
     case wiComputer: {
       if (c->Job != jtOfficeWorker) return false;
       const int32_t pay = Random(5);
-      c->Money += pay;
+      AddSaturated(c->Money, pay);
       return true;
     }
     case wiWorkBench: {
       if (c->Job != jtFactoryWorker) return false;
       const int32_t pay = Random(3);
-      c->Money += 1 + pay;
+      AddSaturated(c->Money, int64_t{1} + pay);
       // Eight bits wide: a bench that never produces wraps past 255.
       progress = static_cast<uint8_t>(progress + kBenchStep);
       auto* container = dynamic_cast<TContainer*>(Deref(Container));

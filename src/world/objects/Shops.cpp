@@ -137,7 +137,7 @@ void TShop::Sell(TCitizen& buyer, int stockSlot, int32_t base) {
   buyer.Money = static_cast<int32_t>(std::max<int64_t>(int64_t{buyer.Money} - price, 0));
   const int32_t share = std::min(price / 10, kMaxOwnerShare);
   for (const pCreature& owner : Owner)
-    if (TCitizen* o = Deref(owner)) o->Money += share;
+    if (TCitizen* o = Deref(owner)) AddSaturated(o->Money, share);
 }
 
 bool TShop::Buy(const pCreature& creature, TItemUsage usage) {

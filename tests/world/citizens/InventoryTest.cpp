@@ -1,6 +1,7 @@
 // Inventories: stacking, the 5000 limit, refusals, slots that never move, queries and weights.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "content/Items.h"
@@ -253,6 +254,18 @@ TEST_F(InventoryTest, ItemCountAndRealWeight) {
   ASSERT_TRUE(inv.AddItem(amGun, 40));
   EXPECT_EQ(inv.GetWeight(), 1 + 3 + 1 + 4 + 250 + 40);
   EXPECT_EQ(inv.GetRealWeight(), 12 + 9 + 50 + 20);
+}
+
+TEST_F(InventoryTest, RealWeightStopsAtTheLimit) {
+  // Content weights and stacks loaded from files can multiply past 32 bits.
+  TMiscItemDef anvil;
+  anvil.Weight = 65535;
+  for (TInventorySlot& slot : inv.List) {
+    slot.Category = itMiscItem;
+    slot.Data = &anvil;
+    slot.Quantity = 32767;
+  }
+  EXPECT_EQ(inv.GetRealWeight(), std::numeric_limits<int>::max());
 }
 
 TEST(InventorySharingTest, AStockSharedByAContainerAndAShopOutlivesEither) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +121,33 @@ TEST_F(ModifiersTest, PermanentAndZeroDurations) {
   ASSERT_EQ(M().List.size(), 1u);
   EXPECT_EQ(M().List[0].EffectID.str(), "curse");
   EXPECT_EQ(M().List[0].TimeLeft, -1);
+}
+
+TEST_F(ModifiersTest, TotalStopsAtEachFieldsLimits) {
+  // Content can hold any value; two strong effects must not wrap their sum around.
+  for (const char* id : {"rage", "fury"}) {
+    TItemEffect& e = Effect(id);
+    e.AlterStats = e.AlterSkills = e.AlterNeeds = true;
+    e.StatsModifier.fill(30000);
+    e.SkillModifier.fill(-30000);
+    e.NeedsModifier.fill(20000);
+    e.FatigueModifier = std::numeric_limits<int32_t>::max();
+    e.AlertModifier = std::numeric_limits<int32_t>::min();
+    e.ViewModifier = 2'000'000'000;
+    e.AccuracyChange = -2'000'000'000;
+    e.Damage = 60000;
+    Add(id);
+  }
+  M().CalculateTotal();
+  const TItemEffect& t = M().Total;
+  EXPECT_EQ(t.StatsModifier[stStrength], 32767);
+  EXPECT_EQ(t.SkillModifier[skRifle], -32768);
+  EXPECT_EQ(t.NeedsModifier[nkHunger], 32767);
+  EXPECT_EQ(t.FatigueModifier, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(t.AlertModifier, std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(t.ViewModifier, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(t.AccuracyChange, std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(t.Damage, 65535);
 }
 
 TEST_F(ModifiersTest, ACancelListRemovesItsTargetsEveryTurnItIsCounted) {

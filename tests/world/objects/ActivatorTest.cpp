@@ -1,6 +1,8 @@
 // World objects: defaults, owners, moving, loading a furniture template, and the clutter, stair and drop rules.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +196,20 @@ TEST(ActivatorTest, DropOfMoneyGoesToThePurse) {
   EXPECT_EQ(c->Get()->Inventory->GetWeight(), static_cast<int>(before.size()));
   EXPECT_FALSE(d.Use(c)) << "picked up already";
   EXPECT_EQ(c->Get()->Money, 260);
+}
+
+TEST(ActivatorTest, DropOfMoneyStopsAtTheMoneyLimit) {
+  TWorldBuilder b;
+  TInventorySlot money;
+  money.Category = itMoney;
+  money.Quantity = 250;
+  auto drop = std::make_unique<TItemDrop>(money);
+  TItemDrop& d = *drop;
+  b.PlaceObject(b.Map(0, 0), {3, 3}, std::move(drop));
+  const pCreature c = b.PlaceCitizen(b.Map(0, 0), {3, 3});
+  c->Get()->Money = std::numeric_limits<int32_t>::max() - 100;
+  EXPECT_TRUE(d.Use(c));
+  EXPECT_EQ(c->Get()->Money, std::numeric_limits<int32_t>::max());
 }
 
 TEST(ActivatorTest, DropOfAnItemNeedsRoom) {

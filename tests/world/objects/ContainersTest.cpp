@@ -1,6 +1,8 @@
 // Containers: creation draws, household stock by ring, and the rules for owners, thieves and couriers.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +255,19 @@ TEST_F(ContainerUseTest, AlarmThatRemovesTheContainerOrTheThiefEndsTheTheft) {
       EXPECT_EQ(thief->Get()->Money, 0);
     }
   }
+}
+
+TEST_F(ContainerUseTest, EarningsStopAtTheMoneyLimit) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  ASSERT_TRUE(box->ItemList->AddItem(itMoney, nullptr, 120));
+  const pCreature thief = Citizen(jtThief);
+  thief->Get()->Money = kMax - 5;
+  EXPECT_TRUE(box->Use(thief));
+  EXPECT_EQ(thief->Get()->Money, kMax) << "the thief's loot";
+  const pCreature courier = Citizen(jtCourier);
+  courier->Get()->Money = kMax - 5;
+  (void)box->Use(courier);
+  EXPECT_EQ(courier->Get()->Money, kMax) << "the courier's fee";
 }
 
 TEST_F(ContainerUseTest, CourierPicksUpAtAFactoryAndLocksTheCrate) {

@@ -1,6 +1,8 @@
 // Work items, beds and food sources: fees, refusals, healing draws and a work bench's products.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +237,12 @@ TEST_F(WorkBenchTest, NoProductOfTheTypeResetsTheCounterOnly) {
   EXPECT_EQ(bench->progress, 0);
   EXPECT_FALSE(crate->fLocked);
   EXPECT_EQ(crate->ItemList->GetUsedSlotCount(), 0);
+}
+
+TEST_F(WorkBenchTest, PayStopsAtTheMoneyLimit) {
+  C().Money = std::numeric_limits<int32_t>::max();
+  ASSERT_TRUE(bench->Use(user));
+  EXPECT_EQ(C().Money, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(WorkBenchTest, WithoutACrateItPaysAndItsCounterWraps) {

@@ -1,6 +1,8 @@
 // Shops: creation draws, restocking by category, prices and owners' shares, buying by usage and shopping trips.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -100,6 +102,13 @@ TEST_F(ShopSaleTest, BuyChargesTheBuyerAndPaysEachOwnerATenth) {
   EXPECT_EQ(Buyer().Money, 200 - 95);
   for (const pCreature& owner : owners) EXPECT_EQ(owner->Get()->Money, 10 + 9);
   EXPECT_EQ(Own().List[1].Quantity, 35) << "a shop without a container never runs out";
+}
+
+TEST_F(ShopSaleTest, OwnersShareStopsAtTheMoneyLimit) {
+  Stock(Own(), bread, 35);
+  for (const pCreature& owner : owners) owner->Get()->Money = std::numeric_limits<int32_t>::max() - 5;
+  ASSERT_TRUE(shop->Buy(buyer, iuReduceHunger));
+  for (const pCreature& owner : owners) EXPECT_EQ(owner->Get()->Money, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ShopSaleTest, BuyerWhoCannotPayThePriceEndsWithNothing) {
