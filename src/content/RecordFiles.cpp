@@ -29,9 +29,15 @@ template <typename R>
 bool LoadRecord(const TRecordFileKind<R>& kind, const fs::path& path, R& record, const TMessageCallback& message) {
   record.Name = kFileNotFound;
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  const std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) return false;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return false;
+  // Something is there but cannot be read: the author is told which file, as for an outdated one.
+  const std::optional<std::string> bytes =
+      !ec && fs::is_regular_file(status) ? ReadFileBytes(path) : std::optional<std::string>();
+  if (!bytes) {
+    if (message) message(std::string(kFileUnreadable) + path.filename().string());
+    return false;
+  }
   // A file of an older, smaller layout: the caller drops it and goes on.
   if (!DecodeRecord(*bytes, record)) {
     if (message) message(std::string(kFileOutdated) + path.filename().string());

@@ -21,13 +21,15 @@ inline constexpr std::string_view kDungeonDefFolder = "data/dungeons/";
 inline constexpr std::string_view kRecordFileExtension = ".kep";
 inline constexpr std::string_view kFileNotFound = "File Not Found";
 inline constexpr std::string_view kFileOutdated = "File Outdated: ";
+inline constexpr std::string_view kFileUnreadable = "File Unreadable: ";
 
 // The ID a file gives its record: its name without folder and without its last four characters (".kep"),
 // cut to 124 characters.
 std::string RecordIDFromFileName(const std::filesystem::path& path);
 
 // Readers. `Name` is set to "File Not Found" first and stays so when no file is at `path`. A file shorter
-// than one record reports "File Outdated: " and the file name through `message` (which may be empty).
+// than one record reports "File Outdated: " and the file name through `message` (which may be empty);
+// something at `path` that cannot be read reports "File Unreadable: " and the file name the same way.
 // True only when a whole record was read; the ID then comes from the file name, whatever the file stores.
 [[nodiscard]] bool LoadWeaponFromFile(const std::filesystem::path& path, TWeapon& weapon,
                                       const TMessageCallback& message);  // also empties Effects

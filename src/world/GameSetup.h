@@ -20,7 +20,7 @@ struct TGameSetup {
   uint16_t GangCount = 0;
   bool DebugOut = false;
   bool AllowRespawn = false;
-  std::string Skin;
+  std::string Skin = "Default";
 
   bool operator==(const TGameSetup&) const = default;
 };

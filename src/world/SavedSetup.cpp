@@ -47,6 +47,46 @@ std::optional<bool> ParseFlag(std::string_view line) {
 
 const char* FlagText(bool value) { return value ? "TRUE" : "FALSE"; }
 
+// A numeric field of the file: its line, its name and the range a setup must keep to be generated again.
+// Saving and loading check the same table, so every file written reads back.
+struct TNumberField {
+  int line;
+  std::string_view name;
+  int64_t low, high;
+  int64_t (*get)(const TGameSetup&);
+  void (*set)(TGameSetup&, int64_t);
+};
+
+constexpr TNumberField kNumberFields[] = {
+    {2, "InitSeed", 0, std::numeric_limits<uint32_t>::max(), [](const TGameSetup& s) -> int64_t { return s.InitSeed; },
+     [](TGameSetup& s, int64_t v) { s.InitSeed = static_cast<uint32_t>(v); }},
+    {3, "CityWidth", kMinCitySectors, kMaxCitySectors, [](const TGameSetup& s) -> int64_t { return s.CityWidth; },
+     [](TGameSetup& s, int64_t v) { s.CityWidth = static_cast<uint16_t>(v); }},
+    {4, "CityHeight", kMinCitySectors, kMaxCitySectors, [](const TGameSetup& s) -> int64_t { return s.CityHeight; },
+     [](TGameSetup& s, int64_t v) { s.CityHeight = static_cast<uint16_t>(v); }},
+    {5, "RegionWidth", kSectorTiles, kSectorTiles, [](const TGameSetup& s) -> int64_t { return s.RegionWidth; },
+     [](TGameSetup& s, int64_t v) { s.RegionWidth = static_cast<uint16_t>(v); }},
+    {6, "RegionHeight", kSectorTiles, kSectorTiles, [](const TGameSetup& s) -> int64_t { return s.RegionHeight; },
+     [](TGameSetup& s, int64_t v) { s.RegionHeight = static_cast<uint16_t>(v); }},
+    {7, "GameMode", gmStandard, gmGangWar, [](const TGameSetup& s) -> int64_t { return ToByte(s.GameMode); },
+     [](TGameSetup& s, int64_t v) { s.GameMode = FromByte<TGameMode>(static_cast<uint8_t>(v)); }},
+    {10, "GangCount", 0, kMaxGangCount, [](const TGameSetup& s) -> int64_t { return s.GangCount; },
+     [](TGameSetup& s, int64_t v) { s.GangCount = static_cast<uint16_t>(v); }},
+};
+
+constexpr int kSkinLine = 11;
+
+// Why the value cannot be kept; empty when it can.
+std::string RangeProblem(const TNumberField& field, int64_t value) {
+  if (value >= field.low && value <= field.high) return {};
+  return std::to_string(value) + " is outside " + std::to_string(field.low) + " to " + std::to_string(field.high);
+}
+
+// The skin names a folder below gfx/: it must stay inside it.
+std::string SkinProblem(const std::string& skin) {
+  return IsSafeFileID(skin) ? std::string() : "\"" + skin + "\" cannot name a skin folder";
+}
+
 // Reads the setup lines in order; the first failure is kept with its file, line and field.
 class TSetupReader {
  public:
@@ -55,22 +95,15 @@ class TSetupReader {
   bool Failed() const { return !error.empty(); }
   const std::string& Error() const { return error; }
 
-  // Line `number` (1-based) as an integer within [low, high].
-  int64_t Number(int number, std::string_view field, int64_t low, int64_t high) {
-    if (Failed()) return low;
-    const std::string* line = Line(number, field);
-    if (!line) return low;
+  void Number(const TNumberField& field, TGameSetup& setup) {
+    if (Failed()) return;
+    const std::string* line = Line(field.line, field.name);
+    if (!line) return;
     const auto value = ParseNumber(*line);
-    if (!value) {
-      Fail(number, field, "\"" + *line + "\" is not an integer");
-      return low;
-    }
-    if (*value < low || *value > high) {
-      Fail(number, field, std::to_string(*value) + " is outside " + std::to_string(low) + " to " +
-                              std::to_string(high));
-      return low;
-    }
-    return *value;
+    if (!value) return Fail(field.line, field.name, "\"" + *line + "\" is not an integer");
+    if (const std::string problem = RangeProblem(field, *value); !problem.empty())
+      return Fail(field.line, field.name, problem);
+    field.set(setup, *value);
   }
 
   bool Flag(int number, std::string_view field) {
@@ -89,9 +122,8 @@ class TSetupReader {
     if (Failed()) return {};
     const std::string* line = Line(number, field);
     if (!line) return {};
-    // The skin names a folder below gfx/: it must stay inside it.
-    if (!IsSafeFileID(*line)) {
-      Fail(number, field, "\"" + *line + "\" cannot name a skin folder");
+    if (const std::string problem = SkinProblem(*line); !problem.empty()) {
+      Fail(number, field, problem);
       return {};
     }
     return *line;
@@ -118,8 +150,10 @@ class TSetupReader {
 }  // namespace
 
 bool TWorld::SaveToFile(const std::filesystem::path& path) const {
-  // A line break in the skin would shift every later line of the file.
-  if (Settings.Skin.find_first_of("\r\n") != std::string::npos) return false;
+  // Only what LoadFromFile accepts is written.
+  for (const TNumberField& field : kNumberFields)
+    if (!RangeProblem(field, field.get(Settings)).empty()) return false;
+  if (!SkinProblem(Settings.Skin).empty()) return false;
   const std::vector<std::string> lines = {
       std::string(kWorldDefHeader),
       std::to_string(Settings.InitSeed),
@@ -141,26 +175,30 @@ bool TWorld::SaveToFile(const std::filesystem::path& path) const {
 bool TWorld::LoadFromFile(const std::filesystem::path& path, TGameSetup& setup, std::string& error) {
   error.clear();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
+  const bool exists = std::filesystem::exists(path, ec);
+  if (ec) {
+    error = path.string() + ": cannot tell whether the file exists (" + ec.message() + ")";
+    return false;
+  }
+  if (!exists) return true;
   const std::optional<std::vector<std::string>> lines = ReadLines(path);
   if (!lines) {
     error = path.string() + ": the file cannot be read";
     return false;
   }
 
-  // Line 1 is the header; what it says does not matter.
+  // Line 1 is the header; what it says does not matter. The lines are read in file order.
   TSetupReader in(*lines, path.string());
   TGameSetup read;
-  read.InitSeed = static_cast<uint32_t>(in.Number(2, "InitSeed", 0, std::numeric_limits<uint32_t>::max()));
-  read.CityWidth = static_cast<uint16_t>(in.Number(3, "CityWidth", kMinCitySectors, kMaxCitySectors));
-  read.CityHeight = static_cast<uint16_t>(in.Number(4, "CityHeight", kMinCitySectors, kMaxCitySectors));
-  read.RegionWidth = static_cast<uint16_t>(in.Number(5, "RegionWidth", kSectorTiles, kSectorTiles));
-  read.RegionHeight = static_cast<uint16_t>(in.Number(6, "RegionHeight", kSectorTiles, kSectorTiles));
-  read.GameMode = FromByte<TGameMode>(static_cast<uint8_t>(in.Number(7, "GameMode", gmStandard, gmGangWar)));
+  const auto number = [&](int line) {
+    for (const TNumberField& field : kNumberFields)
+      if (field.line == line) in.Number(field, read);
+  };
+  for (int line = 2; line <= 7; ++line) number(line);
   read.AllowGangs = in.Flag(8, "AllowGangs");
   read.DebugOut = in.Flag(9, "DebugOut");
-  read.GangCount = static_cast<uint16_t>(in.Number(10, "GangCount", 0, kMaxGangCount));
-  read.Skin = in.SkinName(11, "Skin");
+  number(10);
+  read.Skin = in.SkinName(kSkinLine, "Skin");
   read.AllowRespawn = in.Flag(kSetupLines, "AllowRespawn");
   if (in.Failed()) {
     error = in.Error();

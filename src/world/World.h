@@ -106,11 +106,11 @@ class TWorld {
   // The sector map at (x, y), or nil outside the grid.
   [[nodiscard]] pMap SectorMap(int x, int y) const;
 
-  // Writes Settings and Turn to saves/world.sav's 13 lines through a temporary file; False when the write
-  // failed or the skin holds a line break.
+  // Writes Settings and Turn to saves/world.sav's 13 lines through a temporary file; False, with the old file
+  // kept, when the write failed or Settings hold anything LoadFromFile would refuse.
   [[nodiscard]] bool SaveToFile(const std::filesystem::path& path) const;
   // Reads a saved setup into `setup` and sets CurrentSkin; touches no world. A missing file is no error and
-  // leaves both unchanged. False, with `error` naming the file and line, for a line that does not convert or
+  // leaves both unchanged; failing to tell whether it exists is one. False, with `error` naming the file and line, for a line that does not convert or
   // lies outside what can be generated; `setup` and CurrentSkin are then unchanged.
   [[nodiscard]] static bool LoadFromFile(const std::filesystem::path& path, TGameSetup& setup, std::string& error);
 

@@ -172,19 +172,7 @@ pCreature TWorld::BuildNPC(pWorld World, int gfx, TPos pos, pMap dmap) {
   c.fSavedJob = jtUnemployed;
   ++CurrentUID;
 
-  // An empty name list gives no draw and no part of the name.
-  std::string name;
-  const TWordList* firstNames = DB ? (c.fSex ? &DB->fName_M : &DB->fName_F) : nullptr;
-  if (firstNames && !firstNames->empty()) {
-    const int32_t pick = Random(static_cast<int32_t>(firstNames->size()));
-    name = (*firstNames)[static_cast<size_t>(pick)];
-  }
-  if (DB && !DB->LastName.empty()) {
-    const int32_t pick = Random(static_cast<int32_t>(DB->LastName.size()));
-    const std::string& lastName = DB->LastName[static_cast<size_t>(pick)];
-    name = name.empty() ? lastName : name + " " + lastName;
-  }
-  c.Name = name;
+  c.Name = DrawCitizenName(DB.get(), c.fSex);
 
   c.Job = jtUnemployed;
   c.MySelf = cell;
@@ -208,8 +196,8 @@ pActivator TWorld::BuildActivator(TActivatorType kind, TPos pos, pMap dmap) {
   ++FurniCount;
   if (!dmap) return nullptr;
   TNode* node = dmap->NodeAt(pos.X, pos.Y);
-  // A tile linking a live object counts as occupied even when that object is not in this map's list.
-  if (FindActivatorAt(pos, dmap) || (node && ObjectOn(*node))) {
+  // The tile's link says whether an object stands there, without a scan of the map's list.
+  if (node && ObjectOn(*node)) {
     if (kind == atStair) {
       DebugOut->AddLine("- Error Creating activator: " + ActivatorTypeToString(kind));
       DebugOut->Repaint();

@@ -190,13 +190,28 @@ TEST_F(RecordFilesTest, AMissingFileLeavesNameFileNotFoundAndTheOtherFieldsAsThe
     EXPECT_FALSE(kind.Load(tmp.Path() / kind.Folder / "absent.kep", record, Collect()));
     EXPECT_EQ(record.Name.str(), "File Not Found");
     EXPECT_EQ((record.*kind.ID).str(), "kept");
-    EXPECT_FALSE(kind.Load(tmp.Path() / kind.Folder, record, Collect())) << "a folder is not a record file";
   });
   TWeapon weapon;
   weapon.Damage = 5;
   EXPECT_FALSE(LoadWeaponFromFile(tmp.Path() / "data/weapon/default.kep", weapon, Collect()));
   EXPECT_EQ(weapon.Damage, 5);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RecordFilesTest, ARecordFileThatCannotBeReadIsReportedByName) {
+  ForEachKind([&]<typename R>(const TKind<R>& kind) {
+    SCOPED_TRACE(kind.Label);
+    messages.clear();
+    // Something stands at the record's path that no read can open.
+    const fs::path path = tmp.Path() / kind.Folder / "broken.kep";
+    fs::create_directories(path);
+    R record;
+    record.*kind.ID = "kept";
+    EXPECT_FALSE(kind.Load(path, record, Collect()));
+    EXPECT_EQ(messages, std::vector<std::string>{"File Unreadable: broken.kep"});
+    EXPECT_EQ(record.Name.str(), "File Not Found");
+    EXPECT_EQ((record.*kind.ID).str(), "kept");
+  });
 }
 
 TEST_F(RecordFilesTest, WritersRefuseIDsThatCannotSafelyNameAFile) {

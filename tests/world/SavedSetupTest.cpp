@@ -216,15 +216,67 @@ TEST_F(SavedSetupTest, ShortFileIsRefusedAtTheFirstMissingLine) {
   }
 }
 
-TEST_F(SavedSetupTest, SkinWithALineBreakIsNotWritten) {
+TEST_F(SavedSetupTest, WhatLoadingRefusesIsNeverWritten) {
+  struct TCase {
+    const char* name;
+    void (*change)(TGameSetup&);
+  };
+  const TCase cases[] = {
+      {"empty skin", [](TGameSetup& s) { s.Skin = ""; }},
+      {"skin with a separator", [](TGameSetup& s) { s.Skin = "a/b"; }},
+      {"skin of 130 characters", [](TGameSetup& s) { s.Skin = std::string(130, 's'); }},
+      {"skin with a line break", [](TGameSetup& s) { s.Skin = "two\r\nlines"; }},
+      {"city too narrow", [](TGameSetup& s) { s.CityWidth = 4; }},
+      {"city too high", [](TGameSetup& s) { s.CityHeight = 21; }},
+      {"sector of 10 tiles", [](TGameSetup& s) { s.RegionWidth = 10; }},
+      {"sector of 64 rows", [](TGameSetup& s) { s.RegionHeight = 64; }},
+      {"mode without a name", [](TGameSetup& s) { s.GameMode = FromByte<TGameMode>(4); }},
+      {"eleven gangs", [](TGameSetup& s) { s.GangCount = 11; }},
+  };
   const auto path = WriteSave(ExampleLines());
-  TGameSetup setup = ExampleSetup();
-  setup.Skin = "two\r\nlines";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameSetup setup = ExampleSetup();
+    c.change(setup);
+    TWorld world(setup, std::make_unique<TDatabase>(), nullptr, nullptr);
+    EXPECT_FALSE(world.SaveToFile(path));
+    const auto lines = ReadLines(path);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, ExampleLines()) << "the old file stays whole";
+  }
+  // The limits themselves are written and read back.
+  TGameSetup edge = ExampleSetup();
+  edge.CityWidth = 5;
+  edge.CityHeight = 20;
+  edge.GameMode = gmGangWar;
+  edge.GangCount = 10;
+  edge.Skin = std::string(124, 's');
+  TWorld world(edge, std::make_unique<TDatabase>(), nullptr, nullptr);
+  ASSERT_TRUE(world.SaveToFile(path));
+  TGameSetup loaded = OtherSetup();
+  std::string error;
+  ASSERT_TRUE(TWorld::LoadFromFile(path, loaded, error)) << error;
+  EXPECT_EQ(loaded, edge);
+}
+
+TEST_F(SavedSetupTest, DefaultSetupIsSavedAndReadBack) {
+  TGameSetup setup;
+  EXPECT_EQ(setup.Skin, "Default");
+  setup.CityWidth = setup.CityHeight = 5;
+  setup.RegionWidth = setup.RegionHeight = 63;
   TWorld world(setup, std::make_unique<TDatabase>(), nullptr, nullptr);
-  EXPECT_FALSE(world.SaveToFile(path));
-  const auto lines = ReadLines(path);
-  ASSERT_TRUE(lines);
-  EXPECT_EQ(*lines, ExampleLines()) << "the old file stays whole";
+  EXPECT_TRUE(world.SaveToFile(folder.Path() / "saves" / "world.sav"));
+}
+
+TEST_F(SavedSetupTest, FailureToTellWhetherTheFileExistsIsAnError) {
+  // A name longer than any file name: the test for the file fails instead of finding none.
+  const auto path = folder.Path() / std::string(300, 'x');
+  TGameSetup setup = OtherSetup();
+  std::string error;
+  EXPECT_FALSE(TWorld::LoadFromFile(path, setup, error));
+  EXPECT_NE(error.find("cannot tell whether the file exists"), std::string::npos) << error;
+  EXPECT_EQ(setup, OtherSetup());
+  EXPECT_EQ(CurrentSkin, "Before");
 }
 
 TEST_F(SavedSetupTest, WriteFailureIsReported) {

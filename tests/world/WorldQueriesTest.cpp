@@ -397,6 +397,23 @@ TEST(WorldQueriesTest, BuildActivatorRefusesTakenTilesAndKindsWithoutObjects) {
   }
 }
 
+TEST(WorldQueriesTest, BuildActivatorAsksTheTileNotTheList) {
+  // One object moved onto another's tile and on again: the first still names the tile, which no longer
+  // links it, so the tile is free.
+  TWorldBuilder b;
+  TWorld& w = b.World();
+  const pMap map = b.Map(0, 0);
+  const pActivator under = PlaceThing(b, map, {2, 2}, false);
+  const pActivator mover = PlaceThing(b, map, {3, 3}, false);
+  ASSERT_TRUE(mover->Get()->MoveTo(P(2, 2)));
+  ASSERT_TRUE(mover->Get()->MoveTo(P(4, 4)));
+  ASSERT_EQ(under->Get()->Position, P(2, 2));
+  const pActivator built = w.BuildActivator(atClutter, P(2, 2), map);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(map->NodeAt(2, 2)->Activator, built);
+  EXPECT_EQ(w.BuildActivator(atClutter, P(4, 4), map), nullptr) << "linked from its tile";
+}
+
 TEST(WorldQueriesTest, KillActivatorKeepsTheOthersInOrder) {
   TWorldBuilder b;
   TWorld& w = b.World();
@@ -465,7 +482,7 @@ TEST(WorldQueriesTest, BuildNpcRegistersANamedCitizen) {
   EXPECT_TRUE(map->NPCList.empty()) << "joins its map's list at the next refresh";
 }
 
-TEST(WorldQueriesTest, BuildNpcWithEmptyNameListsDrawsNoName) {
+TEST(WorldQueriesTest, BuildNpcWithEmptyNameListsStillDrawsForEach) {
   TWorldBuilder b;
   TWorld& w = b.World();
   w.DB->fName_M.clear();
@@ -473,8 +490,10 @@ TEST(WorldQueriesTest, BuildNpcWithEmptyNameListsDrawsNoName) {
   w.DB->LastName = {"Doe"};
   TRandomTrace trace;
   const pCreature cell = w.BuildNPC(&w, 0, P(1, 1), b.Map(0, 0));
-  EXPECT_EQ(trace.Bounds().back(), 1);
-  EXPECT_EQ(cell->Get()->Name, "Doe");
+  const std::vector<int32_t> bounds = trace.Bounds();
+  ASSERT_GE(bounds.size(), 2u);
+  EXPECT_EQ((std::vector<int32_t>(bounds.end() - 2, bounds.end())), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(cell->Get()->Name, " Doe") << "the blank stands between the two names whatever they are";
 }
 
 TEST(WorldQueriesTest, KillNpcMovesTheLastIntoTheGap) {

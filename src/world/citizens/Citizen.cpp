@@ -36,9 +36,10 @@ TBodySet HumanParts() {
 }
 
 // An empty word list still makes its draw, so the sequence does not depend on the list, and gives no word.
-std::string DrawWord(const std::vector<std::string>& words) {
-  const int32_t pick = Random(static_cast<int32_t>(words.size()));
-  return words.empty() ? std::string() : words[static_cast<size_t>(pick)];
+std::string DrawWord(const std::vector<std::string>* words) {
+  const int32_t count = words ? static_cast<int32_t>(words->size()) : 0;
+  const int32_t pick = Random(count);
+  return count == 0 ? std::string() : (*words)[static_cast<size_t>(pick)];
 }
 
 template <typename T>
@@ -47,6 +48,12 @@ T ClampTo(int64_t value) {
 }
 
 }  // namespace
+
+std::string DrawCitizenName(const TDatabase* db, bool male) {
+  const std::string first = DrawWord(db ? (male ? &db->fName_M : &db->fName_F) : nullptr);
+  const std::string last = DrawWord(db ? &db->LastName : nullptr);
+  return first + " " + last;
+}
 
 TCitizen::TCitizen(pWorld MyWorld) {
   Job = jtUnemployed;
@@ -125,17 +132,14 @@ void TCitizen::ApplyDefinition(const TNPCDef* Def) {
   Modifiers.ClearAll();
   if (FactionPtr && FactionPtr->EffectName != kNone) static_cast<void>(Modifiers.AddEffect(FactionPtr->EffectName));
 
+  // 1 is male; 2 draws; any other value is female, for the name and everything after it alike.
   if (Def->sex == 2) {
     const int32_t sex = Random(2);
     fSex = sex != 0;
   } else {
-    fSex = Def->sex != 0;
+    fSex = Def->sex == 1;
   }
-
-  static const std::vector<std::string> kNoWords;
-  const std::string first = DrawWord(db ? (fSex ? db->fName_M : db->fName_F) : kNoWords);
-  const std::string last = DrawWord(db ? db->LastName : kNoWords);
-  Name = first.empty() || last.empty() ? first + last : first + " " + last;
+  Name = DrawCitizenName(db, fSex);
 
   for (size_t i = 0; i < Statistics.size(); ++i) {
     const int32_t drawn = Random(5);
@@ -185,7 +189,6 @@ void TCitizen::ApplyDefinition(const TNPCDef* Def) {
     }
     static_cast<void>(Inventory->AddItem(entry.ItemKind, data, entry.Quantity));
   }
-  Money = std::max(Money, 0);
 
   Equipped = -1;
   bool armed = false;

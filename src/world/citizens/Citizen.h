@@ -24,6 +24,10 @@ struct TWeapon;
 // saves/player.sav under the program folder.
 std::filesystem::path PlayerSaveFile();
 
+// A first name from the male or female list, a blank, and a last name: one Random(count) per list, made
+// also for an empty list (or no database), which then gives an empty word.
+[[nodiscard]] std::string DrawCitizenName(const TDatabase* db, bool male);
+
 struct TScore {
   uint32_t Score = 0;
   uint16_t KillCops = 0;

@@ -56,8 +56,8 @@ bool TCitizen::ReloadWeapon(int id) {
     slot.Magazine = weapon->Magazine;
     return false;
   }
-  // A magazine loaded past its capacity takes nothing more.
-  int shortfall = std::max(int{weapon->Magazine} - int{slot.Magazine}, 0);
+  // Negative for a magazine loaded past its capacity: the first stack then takes the surplus back.
+  int shortfall = int{weapon->Magazine} - int{slot.Magazine};
   bool found = false;
   for (size_t i = 0; i < Inventory->List.size(); ++i) {
     TInventorySlot& stack = Inventory->List[i];
@@ -68,8 +68,8 @@ bool TCitizen::ReloadWeapon(int id) {
       shortfall -= stack.Quantity;
       static_cast<void>(Inventory->Delete(static_cast<int>(i)));
     } else {
-      stack.Quantity = static_cast<int16_t>(stack.Quantity - shortfall);
-      slot.Magazine = static_cast<uint16_t>(slot.Magazine + shortfall);
+      stack.Quantity = SaturateCast<int16_t>(int64_t{stack.Quantity} - shortfall);
+      slot.Magazine = SaturateCast<uint16_t>(int64_t{slot.Magazine} + shortfall);
       shortfall = 0;
     }
   }

@@ -80,6 +80,16 @@ void AddOnce(TQuickStringList& list, const TShortString<128>& id) {
     list.push_back(id);
 }
 
+// Why the records cannot stand in a body file; empty when they can. A part byte past the last part has no
+// share of the health and no bit in the body set.
+std::string PartsProblem(const std::vector<TBodyPartInfo>& parts) {
+  for (size_t k = 0; k < parts.size(); ++k)
+    if (parts[k].Part > kLastPart)
+      return "record " + std::to_string(k) + " names body part " + std::to_string(int{parts[k].Part}) + ", above " +
+             std::to_string(kLastPart);
+  return {};
+}
+
 }  // namespace
 
 TBodyClass::TBodyClass(TDatabase* MyDB, TBodySet BodySet, int16_t Max) : DB(MyDB), MySet(BodySet), MaxHealth(Max) {
@@ -141,16 +151,7 @@ bool TBodyClass::LoadFromFile(std::string_view bodyname, std::string* error) {
     return fail(std::filesystem::exists(file, ec) ? file + ": the body file cannot be read"
                                                   : file + ": no such body file");
   }
-  // Every lookup falls back to the bpBody record, and a part byte past bpBack has no share or set bit.
-  bool hasBody = false;
-  for (size_t k = 0; k < parts->size(); ++k) {
-    const TBodyPart part = (*parts)[k].Part;
-    if (part > kLastPart)
-      return fail(file + ": record " + std::to_string(k) + " names body part " + std::to_string(int{part}) +
-                  ", above " + std::to_string(kLastPart));
-    hasBody = hasBody || part == bpBody;
-  }
-  if (!hasBody) return fail(file + ": the body has no Body part record");
+  if (const std::string problem = PartsProblem(*parts); !problem.empty()) return fail(file + ": " + problem);
   MySet = TBodySet{};
   fInfoParts.clear();
   for (TBodyPartInfo part : *parts) {
@@ -174,6 +175,9 @@ bool TBodyClass::SaveToFile(std::string_view bodyname, std::string* error) const
   for (const std::string_view text : {std::string_view(Name), std::string_view(Description)})
     if (text.find_first_of("\r\n") != std::string_view::npos)
       return fail(infoFile + ": the body's name or description holds a line break");
+  // Only what LoadFromFile reads back is written.
+  if (const std::string problem = PartsProblem(fInfoParts); !problem.empty())
+    return fail(BodyFilePath(bodyname, kBodyPartsExtension) + ": " + problem);
   if (!SaveBodyInfoFile(bodyname, TBodyInfo{NameID, Name, Description}))
     return fail(infoFile + ": the body file could not be written");
   if (!SaveBodyPartsFile(bodyname, fInfoParts))

@@ -40,12 +40,12 @@ class TBodyClass {
   void Refresh();
 
   // Reads data/bodies/<bodyname>.inf (names, skipped when missing) and .bod (the parts). False, with the
-  // parts, MySet and MaxHealth unchanged, when the .bod file is missing, unreadable or refused (no bpBody
-  // record, a part byte above 14); `error` then names the file. Names read from the .inf file stay read.
+  // parts, MySet and MaxHealth unchanged, when the .bod file is missing, unreadable or refused (a part
+  // byte above 14); `error` then names the file. Names read from the .inf file stay read.
   [[nodiscard]] bool LoadFromFile(std::string_view bodyname, std::string* error = nullptr);
   // Replaces data/bodies/<bodyname>.inf and .bod; armour references are not written. False with `error`
-  // naming the file when the name is not a safe file ID, Name or Description holds a line break, or a file
-  // could not be written.
+  // naming the file, and nothing written, when the name is not a safe file ID, Name or Description holds a
+  // line break, or a record would be refused on reading; False also when a file could not be written.
   [[nodiscard]] bool SaveToFile(std::string_view bodyname, std::string* error = nullptr) const;
 
   // The lowest part health; 10000 for a body without parts.

@@ -202,14 +202,19 @@ bool TCreature::MoveToComplete(TPos Dest, pMap DestMap) {
   } else if (here.ExitEast == next) {
     link = TLink::East;
     SubDest.X = static_cast<int16_t>(World->Settings.RegionWidth - 1);
-  } else if (here.ExitDown == next && downStair) {
-    link = TLink::Down;
-    SubDest.X = downStair->Position.X;
-    SubDest.Y = downStair->Position.Y;
-  } else if (here.ExitUp == next && here.BuildingOwner && upStair) {
-    link = TLink::Up;
-    SubDest.X = upStair->Position.X;
-    SubDest.Y = upStair->Position.Y;
+  } else if (here.ExitDown == next) {
+    // A floor exit whose stair is gone leads nowhere; the next map is not entered some other way.
+    if (downStair) {
+      link = TLink::Down;
+      SubDest.X = downStair->Position.X;
+      SubDest.Y = downStair->Position.Y;
+    }
+  } else if (here.ExitUp == next && here.BuildingOwner) {
+    if (upStair) {
+      link = TLink::Up;
+      SubDest.X = upStair->Position.X;
+      SubDest.Y = upStair->Position.Y;
+    }
   } else if (const TBuildingAncestor* building = Deref(next->BuildingOwner);
              building && (groundStair = Deref(building->GetStairUp(-1)))) {
     link = TLink::Building;

@@ -18,7 +18,6 @@ bool TActivator::MoveTo(TPos newpos) {
   if (!map || !MySelf) return false;
   TNode* target = map->NodeAt(newpos.X, newpos.Y);
   if (!target) return false;
-  if (Deref(target->Activator) && target->Activator != MySelf) return false;
   // A tile that links another object keeps that link.
   if (TNode* old = map->NodeAt(Position.X, Position.Y); old && old->Activator == MySelf) old->Activator.reset();
   target->Activator = MySelf;

@@ -24,8 +24,9 @@ class TActivator : public TzObjectClass {
   // changed.
   virtual bool Use(const pCreature& creature) = 0;
 
-  // Moves the object to another tile of its map, relinking both tiles. False, with nothing changed, when the
-  // object has no map or cell, or the target is off the map or holds another object.
+  // Moves the object to another tile of its map, relinking both tiles; a tile holding another object links
+  // this one from then on. False, with nothing changed, when the object has no map or cell, or the target is
+  // off the map.
   [[nodiscard]] bool MoveTo(TPos newpos);
   // Copies a furniture template; one draw picks the sprite among the template's sprite IDs (sprite 0 when it
   // has none). Kind-specific sub-categories are left to the generator.

@@ -136,6 +136,46 @@ TEST_F(ApplyDefinitionTest, DrawsSexOnlyWhenTheDefinitionLeavesItOpen) {
   }
 }
 
+TEST_F(ApplyDefinitionTest, NameListsFollowTheSexAndTheBlankIsAlwaysThere) {
+  struct TCase {
+    uint8_t sex;
+    std::vector<std::string> male, female, last;
+    std::vector<int32_t> bounds;  // the two name draws: the list sizes tell which first-name list was used
+  };
+  const TCase cases[] = {
+      {1, {"Al"}, {"Cy", "Di"}, {"Doe"}, {1, 1}},
+      {0, {"Al"}, {"Cy", "Di"}, {"Doe"}, {2, 1}},
+      {3, {"Al"}, {"Cy", "Di", "Ed"}, {"Doe"}, {3, 1}},  // only 1 is male
+      {1, {}, {"Cy"}, {"Doe", "Fox"}, {0, 2}},
+      {0, {"Al"}, {"Cy"}, {}, {1, 0}},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE("sex " + std::to_string(k.sex) + ", bounds " + std::to_string(k.bounds[0]) + " " +
+                 std::to_string(k.bounds[1]));
+    def.sex = k.sex;
+    b.World().DB->fName_M = k.male;
+    b.World().DB->fName_F = k.female;
+    b.World().DB->LastName = k.last;
+    TRandomTrace trace;
+    C().ApplyDefinition(&def);
+    const std::vector<int32_t> bounds = trace.Bounds();
+    ASSERT_GE(bounds.size(), 2u);
+    EXPECT_EQ((std::vector<int32_t>(bounds.begin(), bounds.begin() + 2)), k.bounds);
+    EXPECT_EQ(C().fSex, k.sex == 1);
+    const auto& first = k.sex == 1 ? k.male : k.female;
+    const auto word = [&](const std::vector<std::string>& list, size_t draw) {
+      return list.empty() ? std::string() : list[static_cast<size_t>(trace.Draws()[draw].result)];
+    };
+    EXPECT_EQ(C().Name, word(first, 0) + " " + word(k.last, 1)) << "the blank always stands between";
+  }
+}
+
+TEST_F(ApplyDefinitionTest, MoneyOfTheDefinitionIsTakenAsItStands) {
+  def.Inventory = {{itMoney, amNone, "", -30}, {itMoney, amNone, "", 10}};
+  C().ApplyDefinition(&def);
+  EXPECT_EQ(C().Money, -20) << "only spending keeps money from falling below 0";
+}
+
 TEST_F(ApplyDefinitionTest, TurnsTheCitizenIntoTheNpcType) {
   C().Money = 999;
   C().AlertLevel = 40;

@@ -271,6 +271,13 @@ TEST_F(ItemUseTest, ReloadFillsTheMagazine) {
   EXPECT_EQ(inv.List[5].Quantity, 15);
   EXPECT_EQ(inv.List[2].Quantity, 50);
 
+  // A magazine loaded past its capacity gives the surplus back to the first stack.
+  inv.List[0].Magazine = 15;
+  inv.List[5].Quantity = 5;
+  EXPECT_TRUE(C().ReloadWeapon());
+  EXPECT_EQ(inv.List[0].Magazine, 12);
+  EXPECT_EQ(inv.List[5].Quantity, 8);
+
   ASSERT_TRUE(inv.Delete(5));
   inv.List[0].Magazine = 0;
   EXPECT_FALSE(C().ReloadWeapon()) << "the player carries none of the kind";

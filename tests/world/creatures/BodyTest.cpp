@@ -458,8 +458,36 @@ TEST_P(BadBodyFileTest, IsRefusedNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadBodyFileTest,
-    ::testing::Values(TBadBodCase{"part byte 15", kBodyPartInfoRecordSize * 2, 15, "record 2 names body part 15"},
-                      TBadBodCase{"no Body record", 0, static_cast<char>(bpLeg), "no Body part"}));
+    ::testing::Values(TBadBodCase{"part byte 15", kBodyPartInfoRecordSize * 2, 15, "record 2 names body part 15"}));
+
+TEST_F(BodyFileTest, BodyWithoutABodyPartLoadsAndAnswersForWhatItLacks) {
+  // The body editor can make one: a snake of a head and a tail.
+  TBodyClass snake(nullptr, SetOf({bpHead, bpTail}), 50);
+  ASSERT_TRUE(snake.SaveToFile("Snake"));
+  TBodyClass body(nullptr, Human(), 60);
+  std::string error;
+  ASSERT_TRUE(body.LoadFromFile("Snake", &error)) << error;
+  EXPECT_EQ(body.MySet, SetOf({bpHead, bpTail}));
+  ASSERT_EQ(body.fInfoParts.size(), 2u);
+  EXPECT_EQ(body.PartIndex(bpArm), -1);
+  EXPECT_EQ(body.Damage(bpArm, dtPiercing, 30), 0);
+  EXPECT_EQ(body.GetResistance(bpLeg, dtFire), 0);
+  EXPECT_EQ(body.GetArmor(bpBody), nullptr);
+  body.Heal(bpArm, 10);
+  EXPECT_EQ(body.fGetPartInfo(bpArm).Part, TBodyPartInfo{}.Part);
+  EXPECT_FALSE(body.IsDead());
+  EXPECT_EQ(body.Damage(bpHead, dtPiercing, 5), 5) << "its own parts still answer";
+}
+
+TEST_F(BodyFileTest, PartsThatCannotBeReadBackAreNotWritten) {
+  const std::string before = SavedDog();
+  TBodyClass dog(nullptr, SetOf({bpBody, bpHead}), 40);
+  dog.fInfoParts[1].Part = static_cast<TBodyPart>(15);
+  std::string error;
+  EXPECT_FALSE(dog.SaveToFile("Dog", &error));
+  EXPECT_NE(error.find("Dog.bod"), std::string::npos) << error;
+  EXPECT_EQ(*ReadFileBytes(File("Dog.bod")), before) << "the old file stays whole";
+}
 
 TEST_F(BodyFileTest, NamesThatCannotNameAFileAreRefused) {
   TBodyClass body(nullptr, Human(), 60);

@@ -422,6 +422,34 @@ TEST_F(AcrossMapsTest, PassagesThatAreNoStairsOrLeadNowhere) {
   }
 }
 
+TEST_F(AcrossMapsTest, FloorExitWhoseStairIsGoneIsNotLinked) {
+  // Both floors belong to a building entered from the street: the walk must not head for the street's stair.
+  const PBuildingAncestor building = b.AddBuilding(b.Map(0, 0), 2, 5, 5);
+  const pMap lower = building->Get()->LevelMap(0);
+  const pMap upper = building->Get()->LevelMap(1);
+  lower->Name = "Lower";
+  upper->Name = "Upper";
+  lower->ExitUp = upper;
+  upper->ExitDown = lower;
+  PlaceStair(b, b.Map(0, 0), P(4, 4), lower, P(1, 1));
+  for (const bool up : {true, false}) {
+    SCOPED_TRACE(up ? "up" : "down");
+    const pMap from = up ? lower : upper;
+    const pMap to = up ? upper : lower;
+    (up ? lower->ExitUpStair : upper->exitDownStair) = PlaceStair(b, from, P(3, 3), to, P(2, 2)).MySelf;
+    ASSERT_TRUE(b.World().KillActivator(up ? lower->ExitUpStair : upper->exitDownStair));
+    TCitizen& c = Place(from, P(1, 2));
+    c.SavedMapPath = {to};
+    b.Log.Clear();
+    EXPECT_FALSE(c.MoveToComplete(P(2, 2), to));
+    EXPECT_EQ(Where(c), "(1,2)");
+    EXPECT_EQ(c.CurrentMap, from);
+    EXPECT_TRUE(c.SavedMapPath.empty());
+    EXPECT_EQ(Lines(), std::vector<std::string>{std::string("0: Test: \"") + (up ? "Lower" : "Upper") + "\" to \"" +
+                                               (up ? "Upper" : "Lower") + "\" [0,0] PathGlobal: Map linker not found"});
+  }
+}
+
 TEST_F(AcrossMapsTest, UnlinkedAndUnplannableMaps) {
   TCitizen& c = Place(b.Map(1, 0), P(3, 3));
   b.Map(1, 0)->ExitWest = nullptr;

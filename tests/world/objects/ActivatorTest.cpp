@@ -88,8 +88,7 @@ TEST(ActivatorTest, MoveToRelinksTheTiles) {
     const char* name;
     TPos target;
   };
-  const TCase refused[] = {{"another object's tile", {5, 5, 0}}, {"west of the map", {-1, 4, 0}},
-                           {"past the south edge", {3, 10, 0}}};
+  const TCase refused[] = {{"west of the map", {-1, 4, 0}}, {"past the south edge", {3, 10, 0}}};
   for (const TCase& c : refused) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(a.MoveTo(c.target));
@@ -99,6 +98,13 @@ TEST(ActivatorTest, MoveToRelinksTheTiles) {
   }
   EXPECT_TRUE(a.MoveTo({3, 4, 0})) << "its own tile";
   EXPECT_EQ(map->NodeAt(3, 4)->Activator, cell);
+
+  // Another object's tile is taken over: the tile links the mover, the other keeps its place in the lists.
+  ASSERT_TRUE(a.MoveTo({5, 5, 0}));
+  EXPECT_EQ(map->NodeAt(5, 5)->Activator, cell);
+  EXPECT_EQ(map->NodeAt(3, 4)->Activator, nullptr);
+  EXPECT_EQ(other->Get()->Position, (TPos{5, 5, 0}));
+  EXPECT_EQ(map->Activators, (TActivatorList{cell, other}));
 }
 
 TFurniture Template(std::vector<int32_t> sprites) {
