@@ -176,7 +176,6 @@ struct TRoadWorld {
       node->Terrain = t.terrain;
       db->Nodes.push_back(std::move(node));
     }
-    db->BuildIndex();
     TGameSetup setup;
     setup.CityWidth = 1;
     setup.CityHeight = 1;

@@ -70,7 +70,6 @@ TCityFixture::TCityFixture(int cityWidth, int cityHeight, int mapSize) {
   db->fName_F.push_back("Jane");
   db->LastName.push_back("Doe");
   db->Locations.push_back("Elm");
-  db->BuildIndex();
 
   TGameSetup setup;
   setup.InitSeed = 1;
