@@ -181,7 +181,7 @@ class TSearchGrid {
                            [&map](const std::vector<TNode>& column) { return column.size() == map.MaxY; });
     fStride = static_cast<size_t>(map.MaxY) + 2;
     const size_t columns = static_cast<size_t>(map.MaxX) + 2;
-    if (columns * fStride != fSeen.size() || map.MaxX != fWidth || map.MaxY != fHeight || ++fRound == kBorder) {
+    if (map.MaxX != fWidth || map.MaxY != fHeight || ++fRound == kBorder) {
       fWidth = map.MaxX;
       fHeight = map.MaxY;
       fSeen.assign(columns * fStride, 0);
@@ -290,8 +290,6 @@ struct TSearchScratch {
 
 enum class TFlood { Found, NotFound, Unsuited };
 
-// The eight neighbours in the search's order: x outer, y inner.
-constexpr int kAround[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
 
 // The uniform-cost flood from start until the destination is the cheapest open entry. Unsuited when the
 // bucket list cannot hold a cost the content gives (a negative or very heavy tile).
@@ -311,31 +309,32 @@ TFlood Flood(List& open, TSearchGrid& grid, TPath& closed, TPos start, TPos dest
   // Stores of tile bytes could alias the grid's own fields: the hot marks stay in locals.
   uint32_t* const seen = grid.SeenMarks();
   const uint32_t round = grid.Round();
-  // The neighbours' grid offsets; a step back is a wrapped unsigned sum.
-  std::array<size_t, 8> offset{};
-  for (size_t k = 0; k < 8; ++k)
-    offset[k] = static_cast<size_t>(kAround[k][0]) * grid.Stride() + static_cast<size_t>(kAround[k][1]);
+  const size_t stride = grid.Stride();
+  int32_t closedCount = static_cast<int32_t>(closed.size());
   while (!open.Empty()) {
     const size_t pick = open.Cheapest();
     cur = open.At(pick);
     if (cur.Cost > limit) return TFlood::NotFound;
     if (SameTile(cur, dest)) return TFlood::Found;
     const size_t here = grid.Index(cur.X, cur.Y);
-    grid.Close(here, static_cast<int32_t>(closed.size()));
+    grid.Close(here, closedCount++);
     closed.push_back(cur);
     open.RemoveAt(pick);
     const uint8_t from =
         (grid.LearntFlags(here) & TSearchGrid::kIndoor) ? TSearchGrid::kFromIndoor : TSearchGrid::kFromOutdoor;
-    // Neighbours x outer, y inner.
-    for (size_t k = 0; k < 8; ++k) {
-      const size_t n = here + offset[k];
-      if (seen[n] >= round) continue;
-      const int x = cur.X + kAround[k][0];
-      const int y = cur.Y + kAround[k][1];
-      if (!(grid.Flags(n, x, y) & from)) continue;
+    // Neighbours x outer, y inner, written out.
+    const auto admit = [&](int dx, int dy, size_t n) __attribute__((always_inline)) {
+      if (seen[n] >= round) return true;
+      const int x = cur.X + dx;
+      const int y = cur.Y + dy;
+      if (!(grid.Flags(n, x, y) & from)) return true;
       seen[n] = round;
-      if (!append(At(x, y, AddCost(cur.Cost, grid.Step(n))))) return TFlood::Unsuited;
-    }
+      return append(At(x, y, AddCost(cur.Cost, grid.Step(n))));
+    };
+    if (!admit(-1, -1, here - stride - 1) || !admit(-1, 0, here - stride) || !admit(-1, 1, here - stride + 1) ||
+        !admit(0, -1, here - 1) || !admit(0, 1, here + 1) || !admit(1, -1, here + stride - 1) ||
+        !admit(1, 0, here + stride) || !admit(1, 1, here + stride + 1))
+      return TFlood::Unsuited;
   }
   return TFlood::NotFound;
 }
@@ -469,7 +468,8 @@ bool TCreature::RunSearch(const TMap& map, TPos Dest, int limit, const pActivato
   s.closed.clear();
   s.buckets.Clear(tiles);
   TFlood flood = Flood(s.buckets, grid, s.closed, start, Dest, limit, cur);
-  if (flood == TFlood::Unsuited) {
+  const bool usedHeap = flood == TFlood::Unsuited;
+  if (usedHeap) {
     grid.Start(map, Deref(startEntrance), Deref(destEntrance));
     s.closed.clear();
     s.heap.Clear();
@@ -480,8 +480,10 @@ bool TCreature::RunSearch(const TMap& map, TPos Dest, int limit, const pActivato
 
   // Back-walk over the closed tiles no dearer than the destination; the grid gives each tile's place in the
   // closed list, so a step's neighbours are found without scanning the list.
-  size_t kept = 0;
-  for (const TPos& entry : s.closed) kept += entry.Cost <= cur.Cost;
+  // Costs never fall on the buckets, so every closed tile is kept there.
+  size_t kept = s.closed.size();
+  if (usedHeap) kept = static_cast<size_t>(std::count_if(s.closed.begin(), s.closed.end(),
+                                                         [&cur](const TPos& entry) { return entry.Cost <= cur.Cost; }));
   TPath path{cur};
   TPos step = cur;
   // Each step is strictly cheaper unless the content gives tiles negative weights; the bound stops a walk

@@ -63,31 +63,31 @@ class TBucketOpenList {
   // Empties the list for up to `capacity` entries.
   void Clear(size_t capacity) {
     // Only the bits of entries still listed can be set.
-    for (size_t i = 0; i < fEntries.size(); ++i) Reset(Bucket(fEntries[i].Cost), i);
-    fEntries.clear();
+    for (size_t i = 0; i < fCount; ++i) Reset(Bucket(fEntries[i].Cost), i);
+    fCount = 0;
     const size_t words = (capacity + 63) / 64;
     if (words > fWords) {
       fWords = words;
       fSummaryWords = (words + 63) / 64;
       fBits.assign(kSpan * fWords, 0);
       fSummary.assign(kSpan * fSummaryWords, 0);
-      fEntries.reserve(fWords * 64);
+      fEntries.resize(fWords * 64);
     }
     fOccupied = 0;
     fLowest = 0;
   }
-  bool Empty() const { return fEntries.empty(); }
-  size_t Size() const { return fEntries.size(); }
+  bool Empty() const { return fCount == 0; }
+  size_t Size() const { return fCount; }
   const TPos& At(size_t index) const { return fEntries[index]; }
 
   // False, with nothing changed, when the entry's cost lies outside the span above the cheapest cost or the
   // list is full; the search then runs on TOpenList instead.
   [[nodiscard]] bool Append(TPos entry) {
-    if (fEntries.empty()) fLowest = entry.Cost;
+    if (fCount == 0) fLowest = entry.Cost;
     const int above = entry.Cost - fLowest;
-    if (above < 0 || above >= kSpan || fEntries.size() >= fWords * 64) return false;
-    Set(Bucket(entry.Cost), fEntries.size());
-    fEntries.push_back(entry);
+    if (above < 0 || above >= kSpan || fCount == fEntries.size()) return false;
+    Set(Bucket(entry.Cost), fCount);
+    fEntries[fCount++] = entry;
     return true;
   }
 
@@ -106,14 +106,14 @@ class TBucketOpenList {
   // Removes the entry at the index; the last entry moves into its place.
   void RemoveAt(size_t index) {
     Reset(Bucket(fEntries[index].Cost), index);
-    const size_t last = fEntries.size() - 1;
+    const size_t last = fCount - 1;
     if (index != last) {
       const size_t bucket = Bucket(fEntries[last].Cost);
       Reset(bucket, last);
       Set(bucket, index);
       fEntries[index] = fEntries[last];
     }
-    fEntries.pop_back();
+    --fCount;
   }
 
  private:
@@ -137,7 +137,8 @@ class TBucketOpenList {
     fOccupied &= ~(uint64_t{1} << bucket);
   }
 
-  std::vector<TPos> fEntries;
+  std::vector<TPos> fEntries;  // the list is its first fCount entries
+  size_t fCount = 0;
   size_t fWords = 0;               // bit words per bucket
   size_t fSummaryWords = 0;        // words of a bucket's summary: one bit per non-empty bit word
   std::vector<uint64_t> fBits;     // kSpan x fWords

@@ -98,12 +98,12 @@ TEST(NeighbourTest, WhatEachIdleGeneratorLooksAt) {
   b.Paint(map, {"", "..#"});                                // (2,1) wall
   PlaceClutter(b, map, {1, 1}, true);                       // blocking crate
   PlaceDoor(b, map, {1, 2}, true, false);                   // open door: blocks nothing
-  SetWeight(map, 3, 3, 12);                                 // heavy terrain
+  SetWeight(map, 3, 3, 10);                                 // heavy terrain: 10 is too heavy to idle on
   map->NodeAt(1, 3)->EffectID = "fire";                     // timed effect
   // Scan order: x outer, y inner.
-  EXPECT_EQ(Describe(c.AdjacentNodesFast({2, 2})), "(1,1:1)(1,2:1)(1,3:1)(2,3:1)(3,1:1)(3,2:1)(3,3:12)")
+  EXPECT_EQ(Describe(c.AdjacentNodesFast({2, 2})), "(1,1:1)(1,2:1)(1,3:1)(2,3:1)(3,1:1)(3,2:1)(3,3:10)")
       << "objects are not looked at and effects add nothing";
-  EXPECT_EQ(Describe(c.AdjacentNodesFree({2, 2})), "(1,2:1)(1,3:3)(2,3:1)(3,1:1)(3,2:1)(3,3:12)");
+  EXPECT_EQ(Describe(c.AdjacentNodesFree({2, 2})), "(1,2:1)(1,3:3)(2,3:1)(3,1:1)(3,2:1)(3,3:10)");
   EXPECT_EQ(Describe(c.AdjacentNodesIdle({2, 2})), "(1,3:3)(2,3:1)(3,1:1)(3,2:1)")
       << "no doors and no heavy terrain";
 
@@ -324,6 +324,11 @@ TEST(OpenListTest, BucketsMatchThePlainListWhileCostsNeverFall) {
   fast.Clear(10);
   EXPECT_TRUE(fast.Append(TPos{1, 1, 5}));
   EXPECT_EQ(fast.Cheapest(), 0u);
+  // A full list refuses.
+  TBucketOpenList small;
+  small.Clear(64);
+  for (int k = 0; k < 64; ++k) ASSERT_TRUE(small.Append(TPos{1, 1, 5})) << k;
+  EXPECT_FALSE(small.Append(TPos{1, 1, 5})) << "full";
 }
 
 // --- SimplePath
@@ -342,6 +347,38 @@ TEST(SimplePathTest, PassesAWallSidewaysLeftFirst) {
   TCitizen& c = Placed(b, map, {3, 4});
   ASSERT_TRUE(c.SimplePath(map, {3, 0}));
   EXPECT_EQ(Tiles(c.CalculatedPath), (TTiles{{3, 0}, {2, 0}, {1, 1}, {2, 2}, {3, 3}}));
+}
+
+// Each direction's fallbacks, in order: with the straight step and the two beside it walled, the fourth
+// candidate is taken; with the fourth walled too, the fifth.
+TEST(SimplePathTest, FourthThenFifthCandidateByDirection) {
+  struct {
+    int sx, sy;
+    TPos fourth, fifth;  // relative to the destination
+  } cases[] = {{0, 1, {-1, 0}, {1, 0}},   {0, -1, {-1, 0}, {1, 0}},  {-1, 0, {0, 1}, {0, -1}},
+               {1, 0, {0, 1}, {0, -1}},   {-1, -1, {1, -1}, {-1, 1}}, {-1, 1, {1, 1}, {-1, -1}},
+               {1, -1, {-1, -1}, {1, 1}}, {1, 1, {-1, 1}, {1, -1}}};
+  for (const auto& k : cases) {
+    for (const bool fourthWalled : {false, true}) {
+      TWorldBuilder b(TestSetup(1, 1, 11, 11));
+      const pMap map = b.Map(0, 0);
+      const TPos dest{5, 5};
+      TCitizen& c = Placed(b, map, {static_cast<int16_t>(5 + 4 * k.sx), static_cast<int16_t>(5 + 4 * k.sy)});
+      // The straight step and its two neighbours on the side of the creature.
+      const int cx = 5 + k.sx, cy = 5 + k.sy;
+      const std::vector<std::pair<int, int>> walls =
+          k.sx == 0   ? std::vector<std::pair<int, int>>{{cx, cy}, {cx - 1, cy}, {cx + 1, cy}}
+          : k.sy == 0 ? std::vector<std::pair<int, int>>{{cx, cy}, {cx, cy + 1}, {cx, cy - 1}}
+                      : std::vector<std::pair<int, int>>{{cx, cy}, {cx - k.sx, cy}, {cx, cy - k.sy}};
+      for (const auto& [x, y] : walls) map->NodeAt(x, y)->BlockPath = true;
+      if (fourthWalled) map->NodeAt(5 + k.fourth.X, 5 + k.fourth.Y)->BlockPath = true;
+      const TPos want = fourthWalled ? k.fifth : k.fourth;
+      ASSERT_TRUE(c.SimplePath(map, dest)) << k.sx << "," << k.sy << (fourthWalled ? " fifth" : " fourth");
+      ASSERT_GE(c.CalculatedPath.size(), 2u);
+      EXPECT_EQ(Tiles({c.CalculatedPath[1]}), (TTiles{{5 + want.X, 5 + want.Y}}))
+          << "direction " << k.sx << "," << k.sy << (fourthWalled ? ", fifth candidate" : ", fourth candidate");
+    }
+  }
 }
 
 TEST(SimplePathTest, DeadEndFailsAndTheSearchFindsTheWayAround) {
