@@ -197,10 +197,10 @@ class TSearchGrid {
   size_t Index(int x, int y) const { return (static_cast<size_t>(x) + 1) * fStride + static_cast<size_t>(y) + 1; }
   size_t Stride() const { return fStride; }
 
-  // In the open or closed list, off the map, or never to be entered.
-  bool Seen(size_t i) const { return fSeen[i] >= fRound; }
+  // A seen tile is in the open or closed list, off the map, or never to be entered: its mark is at least the
+  // round.
   void See(size_t i) { fSeen[i] = fRound; }
-  // The marks behind Seen and See, for loops that keep them in registers; valid until the next Start.
+  // The marks See sets, for loops that keep them in registers; valid until the next Start.
   uint32_t* SeenMarks() { return fSeen.data(); }
   uint32_t Round() const { return fRound; }
 

@@ -349,34 +349,34 @@ TEST(SimplePathTest, PassesAWallSidewaysLeftFirst) {
   EXPECT_EQ(Tiles(c.CalculatedPath), (TTiles{{3, 0}, {2, 0}, {1, 1}, {2, 2}, {3, 3}}));
 }
 
-// Each direction's fallbacks, in order: with the straight step and the two beside it walled, the fourth
-// candidate is taken; with the fourth walled too, the fifth.
-TEST(SimplePathTest, FourthThenFifthCandidateByDirection) {
+// Each direction's five candidates, in order: with the first n of them walled, the next one is taken.
+TEST(SimplePathTest, CandidatesInOrderByDirection) {
   struct {
     int sx, sy;
-    TPos fourth, fifth;  // relative to the destination
-  } cases[] = {{0, 1, {-1, 0}, {1, 0}},   {0, -1, {-1, 0}, {1, 0}},  {-1, 0, {0, 1}, {0, -1}},
-               {1, 0, {0, 1}, {0, -1}},   {-1, -1, {1, -1}, {-1, 1}}, {-1, 1, {1, 1}, {-1, -1}},
-               {1, -1, {-1, -1}, {1, 1}}, {1, 1, {-1, 1}, {1, -1}}};
+    std::array<std::pair<int, int>, 5> candidates;  // relative to the destination
+  } cases[] = {
+      {0, 1, {{{0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}}}},
+      {0, -1, {{{0, -1}, {-1, -1}, {1, -1}, {-1, 0}, {1, 0}}}},
+      {-1, 0, {{{-1, 0}, {-1, 1}, {-1, -1}, {0, 1}, {0, -1}}}},
+      {1, 0, {{{1, 0}, {1, 1}, {1, -1}, {0, 1}, {0, -1}}}},
+      {-1, -1, {{{-1, -1}, {0, -1}, {-1, 0}, {1, -1}, {-1, 1}}}},
+      {-1, 1, {{{-1, 1}, {-1, 0}, {0, 1}, {1, 1}, {-1, -1}}}},
+      {1, -1, {{{1, -1}, {0, -1}, {1, 0}, {-1, -1}, {1, 1}}}},
+      {1, 1, {{{1, 1}, {0, 1}, {1, 0}, {-1, 1}, {1, -1}}}},
+  };
   for (const auto& k : cases) {
-    for (const bool fourthWalled : {false, true}) {
+    for (size_t walled = 0; walled < 5; ++walled) {
       TWorldBuilder b(TestSetup(1, 1, 11, 11));
       const pMap map = b.Map(0, 0);
-      const TPos dest{5, 5};
       TCitizen& c = Placed(b, map, {static_cast<int16_t>(5 + 4 * k.sx), static_cast<int16_t>(5 + 4 * k.sy)});
-      // The straight step and its two neighbours on the side of the creature.
-      const int cx = 5 + k.sx, cy = 5 + k.sy;
-      const std::vector<std::pair<int, int>> walls =
-          k.sx == 0   ? std::vector<std::pair<int, int>>{{cx, cy}, {cx - 1, cy}, {cx + 1, cy}}
-          : k.sy == 0 ? std::vector<std::pair<int, int>>{{cx, cy}, {cx, cy + 1}, {cx, cy - 1}}
-                      : std::vector<std::pair<int, int>>{{cx, cy}, {cx - k.sx, cy}, {cx, cy - k.sy}};
-      for (const auto& [x, y] : walls) map->NodeAt(x, y)->BlockPath = true;
-      if (fourthWalled) map->NodeAt(5 + k.fourth.X, 5 + k.fourth.Y)->BlockPath = true;
-      const TPos want = fourthWalled ? k.fifth : k.fourth;
-      ASSERT_TRUE(c.SimplePath(map, dest)) << k.sx << "," << k.sy << (fourthWalled ? " fifth" : " fourth");
-      ASSERT_GE(c.CalculatedPath.size(), 2u);
-      EXPECT_EQ(Tiles({c.CalculatedPath[1]}), (TTiles{{5 + want.X, 5 + want.Y}}))
-          << "direction " << k.sx << "," << k.sy << (fourthWalled ? ", fifth candidate" : ", fourth candidate");
+      for (size_t w = 0; w < walled; ++w)
+        map->NodeAt(5 + k.candidates[w].first, 5 + k.candidates[w].second)->BlockPath = true;
+      const std::string what = "direction " + std::to_string(k.sx) + "," + std::to_string(k.sy) + ", " +
+                               std::to_string(walled) + " walled";
+      ASSERT_TRUE(c.SimplePath(map, {5, 5})) << what;
+      ASSERT_GE(c.CalculatedPath.size(), 2u) << what;
+      const auto& [dx, dy] = k.candidates[walled];
+      EXPECT_EQ(Tiles({c.CalculatedPath[1]}), (TTiles{{5 + dx, 5 + dy}})) << what;
     }
   }
 }
