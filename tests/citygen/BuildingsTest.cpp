@@ -1,6 +1,8 @@
 // Building shells: ground plans, rooms, windows, floors with their stairs, parks, clearing and morphing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,32 +75,84 @@ TEST(MakeRoomsTest, UpperFloorsSplitFromSideSixteen) {
   }
 }
 
-// Corner 1 of a south-west L plot: the north-east quarter is paved and open to the street, and the door
-// stands on that quarter's inner walls.
-TEST(BuildLShapeTest, SouthWestPlotCutsTheNorthEastQuarter) {
+// Each L plot cuts one quarter of a 17 x 17 building: paved and open to the street, walled on its inner
+// row and column, with the door on those inner walls (a south-west plot cuts the north-east quarter).
+// Room doors stand inside the walls they cut, never on the floor's outer wall: a tall floor is cut across
+// its height and its rooms' doors take the cells between the ends of the cut.
+TEST(MakeRoomsTest, RoomDoorsStayOffTheOuterWalls) {
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    TCityFixture f;
+    f.AddZoneDef("room", ztOffice);
+    TBuilding& b = f.AddBuilding(10, 10, 16, 30);
+    RandSeed = seed;
+    f.Construct(b, f.AddBuildingDef("office", ztOffice, bsSmall, "room", {"room"}));
+    const TMap& floor = *b.LevelMap(0);
+    const TZone& zone = *b.LevelZone(0);
+    int doors = 0;
+    for (const pActivator& cell : floor.Activators) {
+      const TActivator& a = *cell->Get();
+      if (a.kind != atDoor) continue;
+      ++doors;
+      EXPECT_TRUE(zone.Pos1.X < a.Position.X && a.Position.X < zone.Pos2.X) << seed << " x " << a.Position.X;
+      EXPECT_TRUE(zone.Pos1.Y < a.Position.Y && a.Position.Y < zone.Pos2.Y) << seed << " y " << a.Position.Y;
+    }
+    EXPECT_GE(doors, 1) << seed;
+  }
+}
+
+TEST(BuildLShapeTest, EachLPlotCutsItsQuarter) {
+  const struct {
+    TBuildingLook look;
+    int ox0, ox1, oy0, oy1;  // the paved cells
+    int wx, wy;              // inner wall column and row
+    int rx0, rx1, cy0, cy1;  // door places on the row and on the column
+    int ix, iy;              // a cell of the opposite quarter
+  } cases[] = {
+      {blLshapeSE, 10, 17, 10, 17, 18, 18, 11, 17, 11, 17, 22, 22},
+      {blLshapeSW, 20, 26, 10, 17, 19, 18, 20, 25, 11, 17, 13, 22},
+      {blLshapeNE, 10, 17, 20, 26, 18, 19, 11, 17, 20, 25, 22, 13},
+      {blLshapeNW, 20, 26, 20, 26, 19, 19, 20, 25, 20, 25, 13, 13},
+  };
+  for (const auto& k : cases) {
+    TCityFixture f;
+    f.AddZoneDef("shop", ztMiscShop);
+    const TBuildingDef* def = f.AddBuildingDef("shop", ztMiscShop, bsSmall, "shop");
+    TBuilding& b = f.AddBuilding(10, 10, 26, 26, k.look);
+    f.Construct(b, def);
+    const TMap& m = *f.Sector();
+    const int look = k.look;
+    for (int x = k.ox0; x <= k.ox1; ++x)
+      for (int y = k.oy0; y <= k.oy1; ++y) {
+        EXPECT_FALSE(m.NodeAt(x, y)->Data->Indoor) << look << " at " << x << "," << y;
+        EXPECT_FALSE(m.NodeAt(x, y)->Data->Block) << look << " at " << x << "," << y;
+      }
+    const TActivator* door = Deref(b.Entrance);
+    ASSERT_NE(door, nullptr) << look;
+    const TPos d = door->Position;
+    const bool onRow = d.Y == k.wy && d.X >= k.rx0 && d.X <= k.rx1;
+    const bool onColumn = d.X == k.wx && d.Y >= k.cy0 && d.Y <= k.cy1;
+    EXPECT_TRUE(onRow || onColumn) << look << ": door at " << d.X << "," << d.Y;
+    for (int x = std::min(k.ox0, k.wx); x <= std::max(k.ox1, k.wx); ++x)
+      if (x != d.X || d.Y != k.wy) { EXPECT_TRUE(m.NodeAt(x, k.wy)->Data->Block) << look << " wall row at " << x; }
+    for (int y = std::min(k.oy0, k.wy); y <= std::max(k.oy1, k.wy); ++y)
+      if (y != d.Y || d.X != k.wx) { EXPECT_TRUE(m.NodeAt(k.wx, y)->Data->Block) << look << " wall column at " << y; }
+    EXPECT_TRUE(m.NodeAt(k.ix, k.iy)->Data->Indoor) << look;
+  }
+}
+
+// A bar across the north half and a stem a quarter in from each side, open to each other, the door in the
+// middle of the stem's south wall; the rest of the plot is outdoor.
+TEST(BuildTShapeTest, BarStemOpeningAndDoor) {
   TCityFixture f;
-  f.AddZoneDef("shop", ztMiscShop);
-  const TBuildingDef* def = f.AddBuildingDef("shop", ztMiscShop, bsSmall, "shop");
-  TBuilding& b = f.AddBuilding(10, 10, 26, 26, blLshapeSW);
-  f.Construct(b, def);
-  const TMap& m = *f.Sector();
-  for (int x = 20; x <= 26; ++x)
-    for (int y = 10; y <= 17; ++y) EXPECT_FALSE(m.NodeAt(x, y)->Data->Indoor) << x << "," << y;
-  const TActivator* door = Deref(b.Entrance);
-  ASSERT_NE(door, nullptr);
-  const TPos d = door->Position;
-  const bool onRow = d.Y == 18 && d.X >= 20 && d.X <= 25;
-  const bool onColumn = d.X == 19 && d.Y >= 11 && d.Y <= 17;
-  EXPECT_TRUE(onRow || onColumn) << d.X << "," << d.Y;
-  for (int x = 19; x <= 26; ++x)
-    if (x != d.X || d.Y != 18) { EXPECT_TRUE(m.NodeAt(x, 18)->Data->Block) << "inner wall row at " << x; }
-  for (int y = 10; y <= 18; ++y)
-    if (y != d.Y || d.X != 19) { EXPECT_TRUE(m.NodeAt(19, y)->Data->Block) << "inner wall column at " << y; }
-  // The other quarters keep their outer walls and indoor floor.
-  EXPECT_TRUE(m.NodeAt(10, 10)->Data->Block);
-  EXPECT_TRUE(m.NodeAt(26, 26)->Data->Block);
-  EXPECT_TRUE(m.NodeAt(12, 12)->Data->Indoor);
-  EXPECT_TRUE(m.NodeAt(24, 24)->Data->Indoor);
+  f.AddZoneDef("mall", ztMiscShop);
+  TBuilding& b = f.AddBuilding(10, 10, 26, 26, blTshape);
+  f.Construct(b, f.AddBuildingDef("mall", ztMiscShop, bsLarge, "mall"));
+  std::vector<std::string> expected{"#################"};
+  for (int y = 11; y <= 17; ++y) expected.push_back("#...............#");
+  expected.push_back("#####.......#####");
+  for (int y = 19; y <= 25; ++y) expected.push_back(",,,,#.......#,,,,");
+  expected.push_back(",,,,####D####,,,,");
+  EXPECT_EQ(f.Picture(*f.Sector(), 10, 10, 26, 26), expected);
 }
 
 TEST(PlaceStairsTest, ThreeFloorsGetTheirStairsAndLinks) {
@@ -137,6 +191,22 @@ TEST(PlaceStairsTest, ThreeFloorsGetTheirStairsAndLinks) {
   EXPECT_EQ(CountKind(*sector, atStair), 1);
 }
 
+// A building two cells wide is all wall: no stair finds a place, nothing is linked, a line says so.
+TEST(PlaceStairsTest, ABuildingWithoutPlaceGetsNoStairs) {
+  TCityFixture f;
+  f.AddZoneDef("flat", ztHousing);
+  TBuilding& b = f.AddBuilding(10, 10, 11, 17);
+  f.Construct(b, f.AddBuildingDef("tower", ztHousing, bsSmall, "flat", {"flat"}));
+  ASSERT_EQ(b.Levels, 1);
+  EXPECT_EQ(b.LevelMap(0)->exitDownStair, nullptr);
+  EXPECT_EQ(b.GetStairUp(-1), nullptr);
+  EXPECT_EQ(f.Sector()->ExitUp, nullptr);
+  const std::vector<std::string> lines = f.Log.Texts();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("- No stair place") != std::string::npos; }),
+            2);
+}
+
 TEST(PlaceStairsTest, NoFloorsNoStair) {
   TCityFixture f;
   f.AddZoneDef("flat", ztHousing);
@@ -153,7 +223,10 @@ TEST(BuildParkTest, BlockingBordersOpenInTheMiddleOfEachSide) {
     f.AddZoneDef("green", ztDefault);
     TBuilding& b = f.AddBuilding(10, 10, 20, 16);
     b.Category = ztPark;
+    TRandomTrace trace;
     f.Construct(b, f.AddBuildingDef("park", ztPark, bsMedium, "green", {}, "Window", blocking ? "hedge" : "fence"));
+    // One grass pick per cell, one more for the openings of a blocking border; nothing else draws.
+    EXPECT_EQ(trace.Draws().size(), 11u * 7u + (blocking ? 1u : 0u)) << blocking;
     const std::vector<std::string> expected =
         blocking ? std::vector<std::string>{"#####,#####", "#,,,,,,,,,#", "#,,,,,,,,,#", ",,,,,,,,,,,",
                                             "#,,,,,,,,,#", "#,,,,,,,,,#", "#####,#####"}
@@ -191,6 +264,22 @@ TEST(PlaceWindowsTest, WindowsTakeWallCellsAndStopWhenNoneIsLeft) {
     }
     EXPECT_GE(windows, k.least) << k.x2;
     EXPECT_LE(windows, k.most) << k.x2;
+  }
+}
+
+// A cell beside an object is no window place: the door keeps its four neighbours free of windows.
+TEST(PlaceWindowsTest, NoWindowBesideTheDoor) {
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    TCityFixture f;
+    f.AddZoneDef("flat", ztHousing);
+    TBuilding& b = f.AddBuilding(10, 10, 14, 13);
+    RandSeed = seed;
+    f.Construct(b, f.AddBuildingDef("house", ztHousing, bsVeryLarge, "flat", {}, "Window"));
+    const TPos door = b.Entrance->Get()->Position;
+    for (const pActivator& cell : b.BaseZone->Activators) {
+      const TPos w = cell->Get()->Position;
+      EXPECT_NE(std::abs(w.X - door.X) + std::abs(w.Y - door.Y), 1) << seed << ": window at " << w.X << "," << w.Y;
+    }
   }
 }
 

@@ -127,7 +127,7 @@ TEST(PlotRectTest, OnePlotAndMultiPlotRectangles) {
 TEST(PlotPlannerTest, MultiPlotBuildingsStayOffRoadsAndTheFirstRowAndColumn) {
   int multi = 0;
   int parks = 0;
-  for (uint32_t seed = 1; seed <= 60; ++seed) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
     TCityFixture f;
     const pMap map = f.Sector();
     MakeDefaultSectorLayout({true, true, true, true}, map->AbsMap);
@@ -157,9 +157,9 @@ TEST(PlotPlannerTest, MultiPlotBuildingsStayOffRoadsAndTheFirstRowAndColumn) {
                                                          << py;
     }
   }
-  ASSERT_GT(multi, 100);
-  EXPECT_GT(parks * 100, multi * 15);
-  EXPECT_LT(parks * 100, multi * 35);
+  ASSERT_GT(multi, 600);
+  EXPECT_GT(parks * 100, multi * 20);
+  EXPECT_LT(parks * 100, multi * 30);
 }
 
 TEST(PlotPlannerTest, TheWantedMultiPlotCountFollowsTheRing) {

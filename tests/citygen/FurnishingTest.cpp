@@ -55,54 +55,87 @@ TEST(FurnishLevelTest, TheLastSpotIsNeverTaken) {
   }
 }
 
+// Each container's lock and security are its zone kind's bases plus two draws made right after each other
+// (housing: the lock, then the one-in-five lock chance; a bank's money follows its security).
 TEST(FurnishLevelTest, ContainerLocksByZoneKind) {
   const struct {
     TZoneType kind;
-    int lockMin, lockMax, secMin, secMax;
-  } cases[] = {{ztWeaponShop, 60, 159, 30, 79}, {ztMiscShop, 60, 119, 25, 49}, {ztFoodShop, 30, 89, 10, 39},
-               {ztHospital, 80, 159, 40, 79},   {ztFactory, 55, 109, 40, 99},  {ztDepot, 80, 119, 40, 99},
-               {ztRestaurant, 15, 39, 10, 24},  {ztFactionHQ, 50, 129, 0, 0},  {ztBank, 60, 139, 30, 79},
-               {ztHousing, 0, 19, 0, 0}};
+    int lockBase, lockSpread, secBase, secSpread;
+  } cases[] = {{ztWeaponShop, 60, 100, 30, 50}, {ztMiscShop, 60, 60, 25, 25},   {ztFoodShop, 30, 60, 10, 30},
+               {ztHospital, 80, 80, 40, 40},     {ztFactory, 55, 55, 40, 60},    {ztDepot, 80, 40, 40, 60},
+               {ztRestaurant, 15, 25, 10, 15},   {ztFactionHQ, 50, 80, 0, 0},    {ztBank, 60, 80, 30, 50},
+               {ztHousing, 0, 20, 0, 0}};
   for (const auto& k : cases) {
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
       TCityFixture f;
       RandSeed = seed;
+      TRandomTrace trace;
       TBuilding& b = Furnished(f, k.kind, {{"Chest", 2, 2}});
-      for (const TActivator* a : Furniture(*b.BaseZone, "Chest")) {
+      const std::vector<TRandomDraw>& d = trace.Draws();
+      const auto chests = Furniture(*b.BaseZone, "Chest");
+      ASSERT_EQ(chests.size(), 2u);
+      for (const TActivator* a : chests) {
         const auto& c = dynamic_cast<const TContainer&>(*a);
-        EXPECT_GE(c.LockStrength, k.lockMin) << int{k.kind};
-        EXPECT_LE(c.LockStrength, k.lockMax) << int{k.kind};
-        EXPECT_GE(c.Security, k.secMin) << int{k.kind};
-        EXPECT_LE(c.Security, k.secMax) << int{k.kind};
         EXPECT_EQ(c.Category, mtAll);
         if (c.LockStrength == 0) { EXPECT_FALSE(c.fLocked); }
-        if (k.kind == ztBank) {
-          EXPECT_TRUE(c.fLocked);
-          ASSERT_NE(c.ItemList, nullptr);
-          const TInventorySlot& money = c.ItemList->List.front();
-          EXPECT_EQ(money.Category, itMoney);
-          EXPECT_GE(money.Quantity, 2000);
-          EXPECT_LE(money.Quantity, 9990);
-          EXPECT_EQ(money.Quantity % 10, 0);
+        bool found = false;
+        const auto at = [&d](size_t i) { return i < d.size() ? d[i] : TRandomDraw{-1, -1}; };
+        for (size_t i = 0; i < d.size() && !found; ++i) {
+          if (d[i] != TRandomDraw{k.lockSpread, c.LockStrength - k.lockBase}) continue;
+          if (k.kind == ztHousing) {
+            found = c.Security == 0 && at(i + 1).n == 10 &&
+                    c.fLocked == (c.LockStrength != 0 && at(i + 1).result < 2);
+          } else if (k.secSpread == 0) {
+            found = c.Security == 0;
+          } else {
+            found = at(i + 1) == TRandomDraw{k.secSpread, c.Security - k.secBase};
+          }
+          if (found && k.kind == ztBank) {
+            ASSERT_NE(c.ItemList, nullptr);
+            const TInventorySlot& money = c.ItemList->List.front();
+            EXPECT_TRUE(c.fLocked);
+            EXPECT_EQ(money.Category, itMoney);
+            EXPECT_EQ(at(i + 2), (TRandomDraw{800, (money.Quantity - 2000) / 10}));
+            EXPECT_EQ(money.Quantity % 10, 0);
+          }
         }
+        EXPECT_TRUE(found) << "kind " << int{k.kind} << " seed " << seed << " lock " << int{c.LockStrength}
+                           << " security " << int{c.Security};
       }
     }
   }
 }
 
+// The first container serves every shop of the zone; with several shops it ends with the last one's stock
+// and each shop keeps its own.
 TEST(FurnishLevelTest, ShopsShareTheFirstContainersStock) {
-  TCityFixture f;
-  TBuilding& b = Furnished(f, ztMiscShop, {{"Chest", 1, 1}, {"Counter", 1, 1}, {"Chest", 1, 1}});
-  const auto chests = Furniture(*b.BaseZone, "Chest");
-  const auto counters = Furniture(*b.BaseZone, "Counter");
-  ASSERT_EQ(chests.size(), 2u);
-  ASSERT_EQ(counters.size(), 1u);
-  const auto& stock = dynamic_cast<const TContainer&>(*chests[0]);
-  const auto& shop = dynamic_cast<const TShop&>(*counters[0]);
-  EXPECT_EQ(Deref(shop.Container), chests[0]);
-  EXPECT_EQ(stock.ItemList, shop.ItemList);
-  EXPECT_TRUE(stock.ItemList->Shared);
-  EXPECT_NE(dynamic_cast<const TContainer&>(*chests[1]).ItemList, shop.ItemList);
+  for (const bool withPawnShop : {false, true}) {
+    TCityFixture f;
+    std::vector<TFurnitureProb> entries{{"Chest", 1, 1}, {"Counter", 1, 1}, {"Chest", 1, 1}};
+    if (withPawnShop) entries.push_back({"Pawn", 1, 1});
+    TBuilding& b = Furnished(f, ztMiscShop, entries);
+    const auto chests = Furniture(*b.BaseZone, "Chest");
+    const auto counters = Furniture(*b.BaseZone, "Counter");
+    ASSERT_EQ(chests.size(), 2u);
+    ASSERT_EQ(counters.size(), 1u);
+    const auto& stock = dynamic_cast<const TContainer&>(*chests[0]);
+    const auto& shop = dynamic_cast<const TShop&>(*counters[0]);
+    EXPECT_EQ(Deref(shop.Container), chests[0]);
+    EXPECT_FALSE(shop.PawnMode);
+    EXPECT_TRUE(stock.ItemList->Shared);
+    EXPECT_NE(dynamic_cast<const TContainer&>(*chests[1]).ItemList, shop.ItemList);
+    if (!withPawnShop) {
+      EXPECT_EQ(stock.ItemList, shop.ItemList);
+      continue;
+    }
+    const auto pawns = Furniture(*b.BaseZone, "Pawn");
+    ASSERT_EQ(pawns.size(), 1u);
+    const auto& pawn = dynamic_cast<const TShop&>(*pawns[0]);
+    EXPECT_TRUE(pawn.PawnMode);
+    EXPECT_EQ(Deref(pawn.Container), chests[0]);
+    EXPECT_EQ(stock.ItemList, pawn.ItemList);
+    EXPECT_NE(shop.ItemList, pawn.ItemList);
+  }
 }
 
 TEST(FurnishLevelTest, FactoryBenchesTakeTheFirstContainerOrNone) {
@@ -123,19 +156,27 @@ TEST(FurnishLevelTest, FactoryBenchesTakeTheFirstContainerOrNone) {
   }
 }
 
+// The sign takes the first blocking cell north, south, west, east of the door: north of a door in a side
+// wall, west of one in the front or back wall (outside the north cell is street, inside the south is floor).
 TEST(FurnishLevelTest, BedTriesCountOwnerPlacesAndASignGoesBesideTheDoor) {
-  TCityFixture f;
-  f.AddZoneDef("z", ztHousing, {{"Bed", 3, 3}});
-  TBuildingDef* def = f.AddBuildingDef("b", ztHousing, bsSmall, "z");
-  def->SignID = "Sign";
-  TBuilding& b = f.AddBuilding(10, 10, 19, 17);
-  f.Construct(b, def);
-  EXPECT_EQ(Furniture(*b.BaseZone, "Bed").size(), 3u);
-  EXPECT_GE(b.BaseZone->OwnerCnt, 3);
-  const auto signs = Furniture(*b.BaseZone, "Sign");
-  ASSERT_EQ(signs.size(), 1u);
-  const TPos door = b.Entrance->Get()->Position;
-  EXPECT_EQ(std::abs(signs[0]->Position.X - door.X) + std::abs(signs[0]->Position.Y - door.Y), 1);
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    TCityFixture f;
+    f.AddZoneDef("z", ztHousing, {{"Bed", 3, 3}});
+    TBuildingDef* def = f.AddBuildingDef("b", ztHousing, bsSmall, "z");
+    def->SignID = "Sign";
+    TBuilding& b = f.AddBuilding(10, 10, 19, 17);
+    RandSeed = seed;
+    f.Construct(b, def);
+    EXPECT_EQ(Furniture(*b.BaseZone, "Bed").size(), 3u);
+    EXPECT_GE(b.BaseZone->OwnerCnt, 3);
+    const auto signs = Furniture(*b.BaseZone, "Sign");
+    ASSERT_EQ(signs.size(), 1u);
+    const TPos door = b.Entrance->Get()->Position;
+    const bool sideWall = door.X == 10 || door.X == 19;
+    const TPos expected = sideWall ? TPos{door.X, static_cast<int16_t>(door.Y - 1), 0}
+                                   : TPos{static_cast<int16_t>(door.X - 1), door.Y, 0};
+    EXPECT_EQ(signs[0]->Position, expected) << seed << " door " << door.X << "," << door.Y;
+  }
 }
 
 TEST(OwnershipTest, ResidentsClaimAndGiveUpAndFactionsClaimEveryLevel) {
@@ -185,8 +226,11 @@ TEST(OwnershipTest, UnclaimedBuildingsGoToTheCivilians) {
   const TBuildingDef* def = f.AddBuildingDef("b", ztHousing, bsSmall, "z");
   TBuilding& mine = f.AddBuilding(10, 10, 19, 17);
   TBuilding& theirs = f.AddBuilding(30, 30, 39, 37);
+  TBuilding& nobodys = f.AddBuilding(10, 30, 19, 37);
   f.Construct(mine, def);
   f.Construct(theirs, def);
+  f.Construct(nobodys, def);
+  nobodys.Category = 255;  // a building of no kind is no building to own
   TWorld& w = f.World();
   w.SetupBuildingOwnership();
   EXPECT_EQ(mine.FactionID, kNone) << "no faction manager";
@@ -203,6 +247,7 @@ TEST(OwnershipTest, UnclaimedBuildingsGoToTheCivilians) {
   EXPECT_EQ(mine.FactionID, "civilian");
   EXPECT_EQ(mine.BaseZone->FactionID, "civilian");
   EXPECT_EQ(theirs.FactionID, "gang");
+  EXPECT_EQ(nobodys.FactionID, kNone);
 }
 
 }  // namespace

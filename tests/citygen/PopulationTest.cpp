@@ -80,6 +80,7 @@ class PopulateWorldTest : public testing::Test {
     f.AddNpcDef("thug", jtThug, "gang");
     f.AddNpcDef("trader", jtTrader, "civilian");
     f.AddNpcDef("courier", jtCourier, "civilian");
+    f.AddNpcDef("factory", jtFactoryWorker, "civilian");
     f.AddNpcDef("zombie", jtZombie, "zombie");
     f.AddZoneDef("flats", ztHousing, {{"Bed", 37, 37}});
     f.AddZoneDef("store", ztMiscShop, {{"Counter", 1, 1}});
@@ -138,6 +139,7 @@ TEST_F(PopulateWorldTest, ShopkeepersOnlyFromNearbyAndCouriersForEveryShop) {
   w.PopulateWorld(&w);
   EXPECT_EQ(WithJob(jtTrader), 1);
   EXPECT_EQ(WithJob(jtCourier), 3);
+  EXPECT_EQ(WithJob(jtFactoryWorker), 0) << "no factory";
   EXPECT_EQ(WithJob(jtThug), 0) << "no gangs allowed";
   ASSERT_EQ(nearShop->Owners.size(), 1u);
   const TCitizen& keeper = *nearShop->Owners.front()->Get();

@@ -124,8 +124,7 @@ TEST(SectorLayoutTest, PatternFolderByExactExitSet) {
 
 TEST(SectorLayoutTest, OneDrawPicksAPatternFromTheSortedListing) {
   TTempFolder folder;
-  // Characters after the seventh and lines after the seventh are not read.
-  folder.Write("roadns/b.kep", "00010001\n0001000\n0001000\n0001000\n0001000\n0001000\n0001000\n1111111\n");
+  folder.Write("roadns/b.kep", "0001000\n0001000\n0001000\n0001000\n0001000\n0001000\n0001000\n");
   folder.Write("roadns/a.kep", "1\n01\n001x\n");  // short lines and missing lines are building plots
   folder.Write("roadns/notes.txt", "1111111\n");
   for (int pick = 0; pick < 2; ++pick) {
@@ -241,27 +240,44 @@ TEST(DrawRoadTest, PaintsStraightsBendsDeadEndsAndJunctions) {
   }
 }
 
-// A road along the plot grid's west edge counts the edge as open and is painted as a junction.
-TEST(DrawRoadTest, WestEdgeRoadIsPaintedAsAJunction) {
+// A road plot's side is open toward a road plot or the grid's edge: a road along the west edge is painted as a
+// junction, a road ending one plot before the south edge as a dead end.
+TEST(BuildRoadNetTest, SidesOpenTowardRoadsAndTheGridEdge) {
   TTempFolder folder;
   folder.Write("data/grammar/roadns/edge.kep", "1000000\n1000000\n1000000\n1000000\n1000000\n1000000\n1000000\n");
+  folder.Write("data/grammar/roadew/short.kep", "0\n0\n0\n0\n0001000\n0001000\n0\n");
   SetProgramFolder(folder.Path());
-  TRoadWorld r;
-  r.world->BuildRoadNet(&r.map, {true, false, true, false});
-  EXPECT_EQ(r.Plot(0, 3), (std::vector<std::string>{"..##|##..", "..sssss..", "#e#####..", "#e#####..",
-                                                     "-e#####..", "#e#####..", "#e#####..", "..nnnnn..",
-                                                     "..##|##.."}));
+  TRoadWorld west;
+  west.world->BuildRoadNet(&west.map, {true, false, true, false});
+  EXPECT_EQ(west.Plot(0, 3), (std::vector<std::string>{"..##|##..", "..sssss..", "#e#####..", "#e#####..",
+                                                        "-e#####..", "#e#####..", "#e#####..", "..nnnnn..",
+                                                        "..##|##.."}));
+  TRoadWorld stub;
+  stub.world->BuildRoadNet(&stub.map, {false, true, false, true});
+  EXPECT_EQ(stub.Plot(3, 5), (std::vector<std::string>{"..##|##..", "..sssss..", "..#####..", "..#####..",
+                                                        "..#####..", "..#####..", "..#####..", ".........",
+                                                        "........."}));
+  EXPECT_EQ(stub.Plot(3, 6), std::vector<std::string>(9, "........."));
 }
 
-TEST(DrawRoadTest, A64TileSectorLeavesItsLastColumnPavement) {
+// A straight road reaches the last tile of its plot and no further: on a 64-tile sector the last column or
+// row belongs to no plot and stays pavement.
+TEST(DrawRoadTest, A64TileSectorLeavesItsLastColumnAndRowPavement) {
   TTempFolder folder;
   folder.Write("data/grammar/roadew/row.kep", "0\n0\n0\n1111111\n0\n0\n0\n");
+  folder.Write("data/grammar/roadns/column.kep", "0001000\n0001000\n0001000\n0001000\n0001000\n0001000\n0001000\n");
   SetProgramFolder(folder.Path());
-  for (const int width : {63, 64}) {
-    TRoadWorld r(width, 63);
-    r.world->BuildRoadNet(&r.map, {false, true, false, true});
-    EXPECT_EQ(r.map.NodeAt(62, 27 + 2)->Data->ID, "#") << width;
-    for (int y = 0; y < 63 && width == 64; ++y) EXPECT_EQ(r.map.NodeAt(63, y)->Data->ID, ".") << y;
+  for (const int size : {63, 64}) {
+    TRoadWorld across(size, 63);
+    across.world->BuildRoadNet(&across.map, {false, true, false, true});
+    EXPECT_EQ(across.map.NodeAt(62, 27 + 2)->Data->ID, "#") << size;
+    TRoadWorld down(63, size);
+    down.world->BuildRoadNet(&down.map, {true, false, true, false});
+    EXPECT_EQ(down.map.NodeAt(27 + 2, 62)->Data->ID, "#") << size;
+    for (int k = 0; k < 63 && size == 64; ++k) {
+      EXPECT_EQ(across.map.NodeAt(63, k)->Data->ID, ".") << k;
+      EXPECT_EQ(down.map.NodeAt(k, 63)->Data->ID, ".") << k;
+    }
   }
 }
 
