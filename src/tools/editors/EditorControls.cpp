@@ -138,11 +138,14 @@ QLabel* NewWeightLabel(TSpinEdit* weight, QWidget* parent) {
   return label;
 }
 
-void FillCombo(QComboBox* combo, const std::vector<std::string>& texts) {
+void FillCombo(QComboBox* combo, const std::vector<std::string>& texts, bool selectFirst) {
   combo->clear();
   for (const std::string& text : texts) combo->addItem(ToQString(text));
   combo->setCurrentIndex(-1);
+  if (selectFirst) SelectFirst(combo);
 }
+
+void SelectFirst(QComboBox* combo) { combo->setCurrentIndex(combo->count() > 0 ? 0 : -1); }
 
 void FillList(QListWidget* list, const std::vector<std::string>& texts) {
   list->clear();
@@ -251,6 +254,8 @@ std::string TReportList::Cell(int row, int column) const {
   return item ? FromQString(item->text(column)) : std::string();
 }
 
+std::int64_t TReportList::Number(int row, int column) const { return std::atoll(Cell(row, column).c_str()); }
+
 void TReportList::SetRow(int row, const std::vector<std::string>& cells) {
   QTreeWidgetItem* item = topLevelItem(row);
   if (!item) return;
@@ -262,6 +267,20 @@ int TReportList::AddRow(const std::vector<std::string>& cells) {
   addTopLevelItem(new QTreeWidgetItem(this));
   SetRow(RowCount() - 1, cells);
   return RowCount() - 1;
+}
+
+int TReportList::RowFor(const std::string& caption) {
+  const int row = FindCaption(caption);
+  return row >= 0 ? row : AddRow({caption});
+}
+
+bool TReportList::ShowSelected(QComboBox* combo, std::initializer_list<std::pair<TSpinEdit*, int>> spins) const {
+  const int row = SelectedRow();
+  const int found = row < 0 ? -1 : FindText(combo, Cell(row, 0));
+  if (found < 0) return false;
+  combo->setCurrentIndex(found);
+  for (const auto& [spin, column] : spins) spin->SetValue(Number(row, column));
+  return true;
 }
 
 int TReportList::FindCaption(const std::string& caption) const {

@@ -79,7 +79,9 @@ QString WeightText(int tenths);
 QLabel* NewWeightLabel(TSpinEdit* weight, QWidget* parent);
 
 // Combos and lists: fill, find the first entry with a text, and read the selected entry.
-void FillCombo(QComboBox* combo, const std::vector<std::string>& texts);
+// The combo holds the texts, with no entry selected or, with `selectFirst`, the first one.
+void FillCombo(QComboBox* combo, const std::vector<std::string>& texts, bool selectFirst = false);
+void SelectFirst(QComboBox* combo);
 void FillList(QListWidget* list, const std::vector<std::string>& texts);
 [[nodiscard]] int FindText(const QComboBox* combo, const std::string& text);
 [[nodiscard]] int FindText(const QListWidget* list, const std::string& text);
@@ -115,9 +117,16 @@ class TReportList : public QTreeWidget {
   TReportList(const QString& objectName, const QStringList& columns, QWidget* parent = nullptr);
   int RowCount() const { return topLevelItemCount(); }
   std::string Cell(int row, int column) const;
+  // The cell's leading number; 0 when it holds none.
+  std::int64_t Number(int row, int column) const;
   void SetRow(int row, const std::vector<std::string>& cells);
   // Appends a row and returns its index.
   int AddRow(const std::vector<std::string>& cells);
+  // The row to add or modify: the first with that caption, else a new empty one.
+  int RowFor(const std::string& caption);
+  // The selected row shown in controls: the combo's first entry equal to its caption, and each spin edit
+  // the number of its column. False, with nothing changed, when no row is selected or no entry matches.
+  bool ShowSelected(QComboBox* combo, std::initializer_list<std::pair<TSpinEdit*, int>> spins) const;
   // The first row whose caption is `caption`, or -1.
   [[nodiscard]] int FindCaption(const std::string& caption) const;
   [[nodiscard]] int SelectedRow() const;

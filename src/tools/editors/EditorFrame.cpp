@@ -143,6 +143,10 @@ void TEditorFrame::ShowSprite(QLabel* image, const fs::path& folder, const std::
   image->setPixmap(QPixmap::fromImage(picture.scaled(image->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
+void TEditorFrame::ShowSelectedSprite(QLabel* image, const fs::path& folder, const QComboBox* combo) {
+  if (combo->currentIndex() >= 0) ShowSprite(image, folder, SelectedText(combo));
+}
+
 QLabel* TEditorFrame::NewSpriteImage(const QString& objectName, int size, QWidget* parent) {
   auto* image = new QLabel(parent);
   image->setObjectName(objectName);

@@ -67,6 +67,8 @@ class TEditorFrame : public QDialog {
   static std::vector<std::string> SpriteLines(const std::filesystem::path& folder, bool* complete = nullptr);
   // Loads folder + name + ".bmp" into the image; a message naming the file when that fails.
   static void ShowSprite(QLabel* image, const std::filesystem::path& folder, const std::string& name);
+  // The preview of the combo's selected sprite; nothing when none is selected.
+  static void ShowSelectedSprite(QLabel* image, const std::filesystem::path& folder, const QComboBox* combo);
   static QLabel* NewSpriteImage(const QString& objectName, int size, QWidget* parent);
 
   std::string ShortName() const { return FromQString(fShortName->text()); }
@@ -92,6 +94,21 @@ struct TRecordKind {
   std::function<bool(const std::filesystem::path&, R&, std::string& message)> Load;
   std::function<bool(const R&, std::string_view id)> Save;
 };
+
+// A raw record kind: its reader's "File Outdated: " notice becomes the message a Reload shows.
+template <typename R>
+TRecordKind<R> RawRecordKind(std::string_view folder, bool skipIndex,
+                             bool (*load)(const std::filesystem::path&, R&, const std::function<void(std::string_view)>&),
+                             bool (*save)(const R&, std::string_view)) {
+  TRecordKind<R> kind;
+  kind.Folder = folder;
+  kind.SkipIndex = skipIndex;
+  kind.Load = [load](const std::filesystem::path& path, R& record, std::string& message) {
+    return load(path, record, [&message](std::string_view text) { message = std::string(text); });
+  };
+  kind.Save = save;
+  return kind;
+}
 
 // An editor of one record kind: its record array, entry i naming element i of the list at all times.
 template <typename R>

@@ -12,21 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A raw record kind: its reader's "File Outdated: " notice becomes the reload's message.
-template <typename R>
-TRecordKind<R> RawKind(std::string_view folder, bool skipIndex,
-                       bool (*load)(const fs::path&, R&, const TMessageCallback&),
-                       bool (*save)(const R&, std::string_view)) {
-  TRecordKind<R> kind;
-  kind.Folder = folder;
-  kind.SkipIndex = skipIndex;
-  kind.Load = [load](const fs::path& path, R& record, std::string& message) {
-    return load(path, record, [&message](std::string_view text) { message = std::string(text); });
-  };
-  kind.Save = save;
-  return kind;
-}
-
 QWidget* Page(QTabWidget* tabs, const QString& caption, QFormLayout*& form) {
   auto* page = new QWidget(tabs);
   form = new QFormLayout(page);
@@ -64,6 +49,12 @@ QWidget* SlotBlock(QComboBox*& combo, TSlotList*& list, const QString& comboName
   return block;
 }
 
+// The item's effect slots emptied and the effect IDs offered, the first chosen.
+void RefillEffects(TSlotList* list, QComboBox* combo, const fs::path& folder) {
+  list->ClearEntries();
+  FillCombo(combo, ListIDs(folder, true), true);
+}
+
 std::vector<std::string> DamageTypeTexts() { return EnumTexts<TDamageType>(0, 6, DamageTypeToString); }
 std::vector<std::string> StrengthTexts() { return EnumTexts<TMaterialStrength>(0, 4, MatStrengthToString); }
 
@@ -72,7 +63,7 @@ std::vector<std::string> StrengthTexts() { return EnumTexts<TMaterialStrength>(0
 // ---------------------------------------------------------------- weapons
 
 TWeaponEditForm::TWeaponEditForm(QWidget* parent)
-    : TRecordEditor(RawKind<TWeapon>(kWeaponFolder, false, LoadWeaponFromFile,
+    : TRecordEditor(RawRecordKind<TWeapon>(kWeaponFolder, false, LoadWeaponFromFile,
                                      static_cast<bool (*)(const TWeapon&, std::string_view)>(SaveWeaponToFile)),
                     "Weapon Editor", "Weapon List", lsDropDown, "list_weapon", "Button4", "Reload List", "Button1",
                     parent) {
@@ -198,9 +189,7 @@ void TWeaponEditForm::FillLists() {
   cb_damagetype->setCurrentIndex(0);
   FillCombo(cb_weapstrength, StrengthTexts());
   cb_weapstrength->setCurrentIndex(0);
-  list_effect->ClearEntries();
-  FillCombo(cb_effect, ListIDs(peff, true));
-  cb_effect->setCurrentIndex(cb_effect->count() > 0 ? 0 : -1);
+  RefillEffects(list_effect, cb_effect, peff);
 }
 
 TWeapon TWeaponEditForm::NewRecord(const std::string& id) {
@@ -235,13 +224,13 @@ void TWeaponEditForm::WeaponToEditor(const TWeapon& weapon) {
 TWeapon TWeaponEditForm::EditorToWeapon() const { return fFields.Apply(); }
 
 void TWeaponEditForm::PreviewSprite() {
-  if (cb_sprite->currentIndex() >= 0) ShowSprite(image_view, pgfx, SelectedText(cb_sprite));
+  ShowSelectedSprite(image_view, pgfx, cb_sprite);
 }
 
 // ---------------------------------------------------------------- armour
 
 TArmorEditForm::TArmorEditForm(QWidget* parent)
-    : TRecordEditor(RawKind<TArmor>(kArmorFolder, false, LoadArmorFromFile,
+    : TRecordEditor(RawRecordKind<TArmor>(kArmorFolder, false, LoadArmorFromFile,
                                     static_cast<bool (*)(const TArmor&, std::string_view)>(SaveArmorToFile)),
                     "Armor Editor", "Armor List", lsDropDown, "list_armor", "bt_reload", "Reload List", "bt_addnew",
                     parent) {
@@ -305,9 +294,7 @@ void TArmorEditForm::FillLists() {
   FillList(lb_parts, EnumTexts<TBodyPart>(0, 14, BodyPartToString));
   FillCombo(cb_cat, EnumTexts<TArmorCategory>(0, 3, ArmorCategoryToString));
   cb_cat->setCurrentIndex(acCombat);
-  list_effect->ClearEntries();
-  FillCombo(cb_effect, ListIDs(peff, true));
-  cb_effect->setCurrentIndex(cb_effect->count() > 0 ? 0 : -1);
+  RefillEffects(list_effect, cb_effect, peff);
 }
 
 TArmor TArmorEditForm::NewRecord(const std::string& id) {
@@ -332,14 +319,14 @@ void TArmorEditForm::ArmorToEditor(const TArmor& armor) {
 TArmor TArmorEditForm::EditorToArmor() const { return fFields.Apply(); }
 
 void TArmorEditForm::PreviewSprite() {
-  if (cb_sprite->currentIndex() >= 0) ShowSprite(image_view, pgfx, SelectedText(cb_sprite));
+  ShowSelectedSprite(image_view, pgfx, cb_sprite);
 }
 
 // ---------------------------------------------------------------- misc items
 
 TItemEditForm::TItemEditForm(QWidget* parent)
     : TRecordEditor(
-          RawKind<TMiscItemDef>(kMiscItemFolder, true, LoadMiscItemFromFile,
+          RawRecordKind<TMiscItemDef>(kMiscItemFolder, true, LoadMiscItemFromFile,
                                 static_cast<bool (*)(const TMiscItemDef&, std::string_view)>(SaveMiscItemToFile)),
           "Item Editor", " Item List ", lsDropDown, "list_items", "bt_reload", "Reload Data", "bt_addnew", parent) {
   auto* group = new QGroupBox(" Properties ", fBody);
@@ -400,9 +387,7 @@ void TItemEditForm::BuildFolders() {
 void TItemEditForm::FillLists() {
   FillList(list_sprite, SpriteLines(pgfx));
   FillList(list_cat, EnumTexts<TItemUsage>(0, 8, UsageToString));
-  list_effect->ClearEntries();
-  FillCombo(cb_effect, ListIDs(peff, true));
-  cb_effect->setCurrentIndex(cb_effect->count() > 0 ? 0 : -1);
+  RefillEffects(list_effect, cb_effect, peff);
 }
 
 TMiscItemDef TItemEditForm::NewRecord(const std::string& id) {
@@ -437,7 +422,7 @@ void TItemEditForm::PreviewSprite() {
 
 TEffectEditForm::TEffectEditForm(QWidget* parent)
     : TRecordEditor(
-          RawKind<TItemEffect>(kEffectFolder, true, LoadEffectFromFile,
+          RawRecordKind<TItemEffect>(kEffectFolder, true, LoadEffectFromFile,
                                static_cast<bool (*)(const TItemEffect&, std::string_view)>(SaveEffectToFile)),
           "Effect Editor", " Effect List ", lsDropDown, "list_effect", "bt_reload", "Reload Data", "bt_addnew",
           parent) {
@@ -523,7 +508,7 @@ TEffectEditForm::TEffectEditForm(QWidget* parent)
                                             "list_antieffect", 10, page));
 
   connect(cb_sprite, &QComboBox::currentIndexChanged, this, [this] {
-    if (cb_sprite->currentIndex() >= 0) ShowSprite(image_view, pgfx, SelectedText(cb_sprite));
+    ShowSelectedSprite(image_view, pgfx, cb_sprite);
   });
 
   fFields.Text("Name", ed_name);

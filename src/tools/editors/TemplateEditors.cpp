@@ -42,10 +42,6 @@ bool WholeNumber(const TValueGrid* grid, int row, const std::string& rowName, in
   return true;
 }
 
-std::int64_t CellNumber(const TReportList* list, int row, int column) {
-  return std::atoll(list->Cell(row, column).c_str());
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- NPC templates
@@ -103,13 +99,8 @@ TNpcEditForm::TNpcEditForm(QWidget* parent)
   connect(list_sprite, &QListWidget::itemClicked, this, [this] {
     if (list_sprite->currentItem()) ShowSprite(image_view, pgfx, FromQString(list_sprite->currentItem()->text()));
   });
-  connect(lv_inventory, &QTreeWidget::itemClicked, this, [this] {
-    const int row = lv_inventory->SelectedRow();
-    const int found = row < 0 ? -1 : FindText(cb_invitem, lv_inventory->Cell(row, 0));
-    if (found < 0) return;
-    cb_invitem->setCurrentIndex(found);
-    sp_invquant->SetValue(CellNumber(lv_inventory, row, 1));
-  });
+  connect(lv_inventory, &QTreeWidget::itemClicked, this,
+          [this] { (void)lv_inventory->ShowSelected(cb_invitem, {{sp_invquant, 1}}); });
   connect(bt_addinv, &QPushButton::clicked, this, [this] { AddInventoryRow(); });
   connect(bt_invclear, &QPushButton::clicked, this, [this] { lv_inventory->ClearRows(); });
   connect(bt_invdelete, &QPushButton::clicked, this, [this] { lv_inventory->RemoveRow(lv_inventory->SelectedRow()); });
@@ -121,11 +112,9 @@ void TNpcEditForm::BuildFolders() {
 }
 
 void TNpcEditForm::FillLists() {
-  FillCombo(cb_body, ListIDs(DataFolder(kBodyFolder), false, ".inf"));
-  cb_body->setCurrentIndex(cb_body->count() > 0 ? 0 : -1);
+  FillCombo(cb_body, ListIDs(DataFolder(kBodyFolder), false, ".inf"), true);
   FillList(list_sprite, SpriteLines(pgfx));
-  FillCombo(cb_faction, ListIDs(DataFolder(kFactionFolder), false));
-  cb_faction->setCurrentIndex(cb_faction->count() > 0 ? 0 : -1);
+  FillCombo(cb_faction, ListIDs(DataFolder(kFactionFolder), false), true);
 }
 
 void TNpcEditForm::DoReload() {
@@ -203,9 +192,9 @@ bool TNpcEditForm::EditorToNPC(TNPCDef& npc, std::string& error) const {
   for (int row = 0; row < lv_inventory->RowCount(); ++row) {
     TInventDefItem item;
     item.ShortCut = lv_inventory->Cell(row, 0);
-    item.Quantity = static_cast<int32_t>(CellNumber(lv_inventory, row, 1));
-    item.AmmoType = static_cast<TAmmoType>(CellNumber(lv_inventory, row, 2));
-    item.ItemKind = static_cast<TItemType>(CellNumber(lv_inventory, row, 3));
+    item.Quantity = static_cast<int32_t>(lv_inventory->Number(row, 1));
+    item.AmmoType = static_cast<TAmmoType>(lv_inventory->Number(row, 2));
+    item.ItemKind = static_cast<TItemType>(lv_inventory->Number(row, 3));
     npc.Inventory.push_back(item);
   }
   return true;
@@ -215,9 +204,7 @@ void TNpcEditForm::AddInventoryRow() {
   const int pick = cb_invitem->currentIndex();
   if (pick < 0 || pick >= static_cast<int>(ItemList.size())) return;
   const TInventDefItem& item = ItemList[static_cast<std::size_t>(pick)];
-  int row = lv_inventory->FindCaption(item.ShortCut);
-  if (row < 0) row = lv_inventory->AddRow({item.ShortCut, "", "", ""});
-  lv_inventory->SetRow(row, {item.ShortCut, std::to_string(sp_invquant->Value()), std::to_string(item.AmmoType),
+  lv_inventory->SetRow(lv_inventory->RowFor(item.ShortCut), {item.ShortCut, std::to_string(sp_invquant->Value()), std::to_string(item.AmmoType),
                              std::to_string(item.ItemKind)});
 }
 
@@ -250,20 +237,12 @@ TZoneEditForm::TZoneEditForm(QWidget* parent)
   form->addRow(NewApplyButton("bt_apply", "Apply Changes", false));
 
   lv_furni->AddMenuAction("Delete Selected", false, [this] { lv_furni->RemoveRow(lv_furni->SelectedRow()); });
-  connect(lv_furni, &QTreeWidget::itemClicked, this, [this] {
-    const int row = lv_furni->SelectedRow();
-    const int found = row < 0 ? -1 : FindText(cb_furni, lv_furni->Cell(row, 0));
-    if (found < 0) return;
-    cb_furni->setCurrentIndex(found);
-    sp_min->SetValue(CellNumber(lv_furni, row, 1));
-    sp_max->SetValue(CellNumber(lv_furni, row, 2));
-  });
+  connect(lv_furni, &QTreeWidget::itemClicked, this,
+          [this] { (void)lv_furni->ShowSelected(cb_furni, {{sp_min, 1}, {sp_max, 2}}); });
   connect(bt_addfurni, &QPushButton::clicked, this, [this] {
     if (cb_furni->currentIndex() < 0) return;
     const std::string id = SelectedText(cb_furni);
-    int row = lv_furni->FindCaption(id);
-    if (row < 0) row = lv_furni->AddRow({id, "", ""});
-    lv_furni->SetRow(row, {id, std::to_string(sp_min->Value()), std::to_string(sp_max->Value())});
+    lv_furni->SetRow(lv_furni->RowFor(id), {id, std::to_string(sp_min->Value()), std::to_string(sp_max->Value())});
   });
 }
 
@@ -319,8 +298,8 @@ bool TZoneEditForm::EditorToZone(TZoneDef& zone, std::string&) const {
   zone.Kind = cb_type->currentIndex() < 0 ? ztNone : static_cast<TZoneType>(cb_type->currentIndex());
   zone.IsPrivate = ck_private->isChecked();
   for (int row = 0; row < lv_furni->RowCount(); ++row)
-    zone.Furnitures.push_back({lv_furni->Cell(row, 0), static_cast<uint16_t>(CellNumber(lv_furni, row, 1)),
-                               static_cast<uint16_t>(CellNumber(lv_furni, row, 2))});
+    zone.Furnitures.push_back({lv_furni->Cell(row, 0), static_cast<uint16_t>(lv_furni->Number(row, 1)),
+                               static_cast<uint16_t>(lv_furni->Number(row, 2))});
   zone.Sign = cb_sign->currentIndex() >= 1 ? SelectedText(cb_sign) : std::string();
   return true;
 }
@@ -425,7 +404,7 @@ void TFurnitureForm::CategoryChanged() {
   } else {
     FillCombo(cb_subcat, {"N/A"});
   }
-  cb_subcat->setCurrentIndex(cb_subcat->count() > 0 ? 0 : -1);
+  SelectFirst(cb_subcat);
 }
 
 void TFurnitureForm::SubCategoryChanged() {
@@ -470,7 +449,7 @@ void TFurnitureForm::FurnitureToEditor(const TFurniture& furniture) {
   } else if (furniture.Category == atContainer) {
     cb_genstore->setCurrentIndex(genstore >= 0 && genstore < cb_genstore->count() ? genstore : -1);
   } else {
-    cb_subcat->setCurrentIndex(cb_subcat->count() > 0 ? 0 : -1);
+    SelectFirst(cb_subcat);
   }
   list_sprite->clearSelection();
   for (int row = 0; row < list_sprite->count(); ++row)

@@ -20,18 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-template <typename R>
-TRecordKind<R> RawKind(std::string_view folder, bool (*load)(const fs::path&, R&, const TMessageCallback&),
-                       bool (*save)(const R&, std::string_view)) {
-  TRecordKind<R> kind;
-  kind.Folder = folder;
-  kind.Load = [load](const fs::path& path, R& record, std::string& message) {
-    return load(path, record, [&message](std::string_view text) { message = std::string(text); });
-  };
-  kind.Save = save;
-  return kind;
-}
-
 std::vector<std::string> JobTexts() { return EnumTexts<TJobType>(0, 16, JobTypeToString); }
 std::vector<std::string> ZoneTypeTexts() { return EnumTexts<TZoneType>(0, 18, ZoneTypeToString); }
 
@@ -46,7 +34,7 @@ std::vector<std::string> WithFirst(std::string first, std::vector<std::string> i
 // ---------------------------------------------------------------- terrain
 
 TTerrainEditForm::TTerrainEditForm(QWidget* parent)
-    : TRecordEditor(RawKind<TNodeData>(kNodeFolder, LoadNodeFromFile,
+    : TRecordEditor(RawRecordKind<TNodeData>(kNodeFolder, false, LoadNodeFromFile,
                                        static_cast<bool (*)(const TNodeData&, std::string_view)>(SaveNodeToFile)),
                     "Terrain Editor", " Tileset List ", lsPlain, "list_tiles", "bt_reload", "Reload List",
                     "bt_addnew", parent) {
@@ -125,14 +113,14 @@ TNodeData TTerrainEditForm::NewRecord(const std::string& id) {
 }
 
 void TTerrainEditForm::PreviewSprite() {
-  if (cb_sprite->currentIndex() >= 0) ShowSprite(image_view, pgfx, SelectedText(cb_sprite));
+  ShowSelectedSprite(image_view, pgfx, cb_sprite);
 }
 
 // ---------------------------------------------------------------- buildings
 
 TBuildingEditForm::TBuildingEditForm(QWidget* parent)
     : TRecordEditor(
-          RawKind<TBuildingDef>(kBuildingDefFolder, LoadBuildingDefFromFile,
+          RawRecordKind<TBuildingDef>(kBuildingDefFolder, false, LoadBuildingDefFromFile,
                                 static_cast<bool (*)(const TBuildingDef&, std::string_view)>(SaveBuildingDefToFile)),
           "Building Editor", " Building List ", lsDropDown, "list_building", "bt_reload", "Reload List", "bt_addnew",
           parent) {
@@ -255,7 +243,7 @@ constexpr TLootCategory kLootCategories[] = {
 
 TDungeonEditForm::TDungeonEditForm(QWidget* parent)
     : TRecordEditor(
-          RawKind<TDungeonDef>(kDungeonDefFolder, LoadDungeonDefFromFile,
+          RawRecordKind<TDungeonDef>(kDungeonDefFolder, false, LoadDungeonDefFromFile,
                                static_cast<bool (*)(const TDungeonDef&, std::string_view)>(SaveDungeonDefToFile)),
           "Dungeon Editor", " Dungeon List ", lsDropDown, "cb_dungeonlist", "bt_reload", "Reload List", "bt_addnew",
           parent) {
@@ -281,7 +269,7 @@ TDungeonEditForm::TDungeonEditForm(QWidget* parent)
   form->addRow(ck_genloot);
 
   page = new QWidget(tabs);
-  auto* grid = new QGridLayout(page);
+  form = new QFormLayout(page);
   tabs->addTab(page, "Enemy List");
   lv_enemy = new TReportList("lv_enemy", {"Name", "Min", "Max", "Dungeon Level"}, page);
   cb_npcname = NewCombo("cb_npcname", page);
@@ -289,19 +277,15 @@ TDungeonEditForm::TDungeonEditForm(QWidget* parent)
   sp_npcmax = new TSpinEdit("sp_npcmax", 1, 100, 1, page);
   sp_npclevel = new TSpinEdit("sp_npclevel", 0, 100, 0, page);
   auto* bt_addnpc = NewButton("bt_addnpc", "Add Selected", page);
-  grid->addWidget(lv_enemy, 0, 0, 1, 2);
-  grid->addWidget(new QLabel("Available NPC Templates", page), 1, 0);
-  grid->addWidget(cb_npcname, 1, 1);
-  grid->addWidget(new QLabel("Minimum", page), 2, 0);
-  grid->addWidget(sp_npcmin, 2, 1);
-  grid->addWidget(new QLabel("Maximum", page), 3, 0);
-  grid->addWidget(sp_npcmax, 3, 1);
-  grid->addWidget(new QLabel("Dungeon Level", page), 4, 0);
-  grid->addWidget(sp_npclevel, 4, 1);
-  grid->addWidget(bt_addnpc, 5, 1);
+  form->addRow(lv_enemy);
+  form->addRow("Available NPC Templates", cb_npcname);
+  form->addRow("Minimum", sp_npcmin);
+  form->addRow("Maximum", sp_npcmax);
+  form->addRow("Dungeon Level", sp_npclevel);
+  form->addRow(bt_addnpc);
 
   page = new QWidget(tabs);
-  grid = new QGridLayout(page);
+  form = new QFormLayout(page);
   tabs->addTab(page, "Loot Table");
   lv_loot = new TReportList("lv_loot", {"Item", "Category", "Minimum", "Maximum", "Dungeon Level"}, page);
   cb_itemcat = NewCombo("cb_itemcat", page);
@@ -311,18 +295,13 @@ TDungeonEditForm::TDungeonEditForm(QWidget* parent)
   sp_lootmax = new TSpinEdit("sp_lootmax", 1, 1000000, 1, page);
   sp_lootlevel = new TSpinEdit("sp_lootlevel", 0, 1000000, 0, page);
   auto* bt_addloot = NewButton("bt_addloot", "Add Selected", page);
-  grid->addWidget(lv_loot, 0, 0, 1, 2);
-  grid->addWidget(new QLabel("Category", page), 1, 0);
-  grid->addWidget(cb_itemcat, 1, 1);
-  grid->addWidget(new QLabel("Items", page), 2, 0);
-  grid->addWidget(cb_loot, 2, 1);
-  grid->addWidget(new QLabel("Minimum", page), 3, 0);
-  grid->addWidget(sp_lootmin, 3, 1);
-  grid->addWidget(new QLabel("Maximum", page), 4, 0);
-  grid->addWidget(sp_lootmax, 4, 1);
-  grid->addWidget(new QLabel("Dungeon Level", page), 5, 0);
-  grid->addWidget(sp_lootlevel, 5, 1);
-  grid->addWidget(bt_addloot, 6, 1);
+  form->addRow(lv_loot);
+  form->addRow("Category", cb_itemcat);
+  form->addRow("Items", cb_loot);
+  form->addRow("Minimum", sp_lootmin);
+  form->addRow("Maximum", sp_lootmax);
+  form->addRow("Dungeon Level", sp_lootlevel);
+  form->addRow(bt_addloot);
 
   for (TReportList* table : {lv_enemy, lv_loot}) {
     table->AddMenuAction("Delete Selected", false, [table] { table->RemoveRow(table->SelectedRow()); });
@@ -331,13 +310,7 @@ TDungeonEditForm::TDungeonEditForm(QWidget* parent)
   }
   connect(cb_itemcat, &QComboBox::currentIndexChanged, this, [this] { FillItems(); });
   connect(lv_enemy, &QTreeWidget::itemClicked, this, [this] {
-    const int row = lv_enemy->SelectedRow();
-    const int found = row < 0 ? -1 : FindText(cb_npcname, lv_enemy->Cell(row, 0));
-    if (found < 0) return;
-    cb_npcname->setCurrentIndex(found);
-    sp_npcmin->SetValue(std::atoll(lv_enemy->Cell(row, 1).c_str()));
-    sp_npcmax->SetValue(std::atoll(lv_enemy->Cell(row, 2).c_str()));
-    sp_npclevel->SetValue(std::atoll(lv_enemy->Cell(row, 3).c_str()));
+    (void)lv_enemy->ShowSelected(cb_npcname, {{sp_npcmin, 1}, {sp_npcmax, 2}, {sp_npclevel, 3}});
   });
   connect(bt_addnpc, &QPushButton::clicked, this, [this] {
     if (cb_npcname->currentIndex() < 0 || !RoomFor(lv_enemy, "enemy")) return;
@@ -383,8 +356,7 @@ void TDungeonEditForm::FillLists() {}
 void TDungeonEditForm::FillItems() {
   const int category = cb_itemcat->currentIndex();
   if (category < 0) return;
-  FillCombo(cb_loot, ListIDs(DataFolder(kLootCategories[category].folder), true));
-  cb_loot->setCurrentIndex(cb_loot->count() > 0 ? 0 : -1);
+  FillCombo(cb_loot, ListIDs(DataFolder(kLootCategories[category].folder), true), true);
 }
 
 TDungeonDef TDungeonEditForm::NewRecord(const std::string& id) {
@@ -426,14 +398,12 @@ TDungeonDef TDungeonEditForm::EditorToDungeon() const {
   TRecordView<TDungeonDef> view = image.View();
   for (const char* table : {"LootTable", "EnemyTable"})
     for (std::size_t i = 0; i < kDungeonTableLength; ++i) view.Nested<TDungeonEntry>(table, i).SetText("ID", kNone);
-  // A table row that is not a number stores 0 there.
-  const auto number = [](const std::string& cell) { return std::atoll(cell.c_str()); };
   for (int row = 0; row < lv_enemy->RowCount() && row < static_cast<int>(kDungeonTableLength); ++row) {
     TRecordView<TDungeonEntry> slot = view.Nested<TDungeonEntry>("EnemyTable", static_cast<std::size_t>(row));
     slot.SetText("ID", lv_enemy->Cell(row, 0));
-    slot.SetInt("Min", number(lv_enemy->Cell(row, 1)));
-    slot.SetInt("Max", number(lv_enemy->Cell(row, 2)));
-    slot.SetInt("Level", number(lv_enemy->Cell(row, 3)));
+    slot.SetInt("Min", lv_enemy->Number(row, 1));
+    slot.SetInt("Max", lv_enemy->Number(row, 2));
+    slot.SetInt("Level", lv_enemy->Number(row, 3));
   }
   for (int row = 0; row < lv_loot->RowCount() && row < static_cast<int>(kDungeonTableLength); ++row) {
     TRecordView<TDungeonEntry> slot = view.Nested<TDungeonEntry>("LootTable", static_cast<std::size_t>(row));
@@ -442,9 +412,9 @@ TDungeonDef TDungeonEditForm::EditorToDungeon() const {
     for (const TLootCategory& category : kLootCategories)
       if (lv_loot->Cell(row, 1) == category.text) kind = category.kind;
     slot.SetInt("Kind", kind);
-    slot.SetInt("Min", number(lv_loot->Cell(row, 2)));
-    slot.SetInt("Max", number(lv_loot->Cell(row, 3)));
-    slot.SetInt("Level", number(lv_loot->Cell(row, 4)));
+    slot.SetInt("Min", lv_loot->Number(row, 2));
+    slot.SetInt("Max", lv_loot->Number(row, 3));
+    slot.SetInt("Level", lv_loot->Number(row, 4));
   }
   return image.Record();
 }
@@ -618,8 +588,7 @@ void TFactionEditorForm::DoReload() {
   FillCombo(cb_jbinvade, JobTexts());
   FillCombo(cb_effect, WithFirst(std::string(kNone), ListIDs(DataFolder(kEffectFolder), true)));
   cb_effect->setCurrentIndex(0);
-  FillCombo(cb_buildingtype, ListIDs(DataFolder(kBuildingDefFolder), true));
-  cb_buildingtype->setCurrentIndex(cb_buildingtype->count() > 0 ? 0 : -1);
+  FillCombo(cb_buildingtype, ListIDs(DataFolder(kBuildingDefFolder), true), true);
   std::error_code ec;
   FillCombo(cb_logo, fs::exists(pgfx / "load.kep", ec) ? SpriteLines(pgfx) : std::vector<std::string>{});
 }
@@ -647,7 +616,7 @@ void TFactionEditorForm::EditorToFaction(TLocalFaction* faction) const {
   for (int row = 0; row < lv_relation->RowCount() && row < static_cast<int>(kFactionRelationSlots); ++row) {
     TRecordView<TFactionRelation> slot = view.Nested<TFactionRelation>("Relations", static_cast<std::size_t>(row));
     slot.SetText("ID", lv_relation->Cell(row, 0));
-    slot.SetInt("Value", std::atoll(lv_relation->Cell(row, 1).c_str()));
+    slot.SetInt("Value", lv_relation->Number(row, 1));
   }
   *faction = image.Record();
 }
@@ -680,16 +649,12 @@ void TFactionEditorForm::AddRelation() {
   const int index = cb_factionrel->currentIndex();
   if (index < 0 || index >= FactionManager->GetFactionCount()) return;
   const std::string id = FactionManager->FactionList[static_cast<std::size_t>(index)]->ID;
-  int row = lv_relation->FindCaption(id);
-  if (row < 0) {
-    if (lv_relation->RowCount() >= static_cast<int>(kFactionRelationSlots)) {
-      Message("A faction holds " + std::to_string(kFactionRelationSlots) +
-              " relations at most: remove one before adding " + id + ".");
-      return;
-    }
-    row = lv_relation->AddRow({id, ""});
+  if (lv_relation->FindCaption(id) < 0 && lv_relation->RowCount() >= static_cast<int>(kFactionRelationSlots)) {
+    Message("A faction holds " + std::to_string(kFactionRelationSlots) +
+            " relations at most: remove one before adding " + id + ".");
+    return;
   }
-  lv_relation->SetRow(row, {id, std::to_string(sp_rel->Value())});
+  lv_relation->SetRow(lv_relation->RowFor(id), {id, std::to_string(sp_rel->Value())});
 }
 
 void TFactionEditorForm::DoApply() {
@@ -717,5 +682,5 @@ void TFactionEditorForm::DoApply() {
 }
 
 void TFactionEditorForm::PreviewLogo() {
-  if (cb_logo->currentIndex() >= 0) ShowSprite(img_logo, pgfx, SelectedText(cb_logo));
+  ShowSelectedSprite(img_logo, pgfx, cb_logo);
 }
