@@ -144,6 +144,10 @@ TEST_F(TWorldEditorsTest, FactionKeepsTenRelationsAndTakesTheNextFreeGenericID) 
   EXPECT_EQ(relations->RowCount(), 10);
   EXPECT_EQ(relations->Cell(9, 0), "gang");
   EXPECT_EQ(relations->Cell(9, 1), "-60");
+  relations->RemoveRow(9);
+  Choose(&window, "cb_factionrel", window.Manager()->FactionList.front()->Name);  // the first faction, too
+  Click(&window, "bt_addrel");
+  EXPECT_EQ(relations->Cell(9, 0), window.Manager()->FactionList.front()->ID);
 
   messages.clear();
   Type(&window, "ed_shortname", "fresh");

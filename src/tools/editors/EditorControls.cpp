@@ -61,12 +61,9 @@ QString TValueGrid::Value(int row) const {
   return cell ? cell->text() : QString();
 }
 
+// Rows come from SetRows, which gives every row its value cell.
 void TValueGrid::SetValue(int row, const QString& value) {
-  if (row < 0 || row >= rowCount()) return;
-  if (QTableWidgetItem* cell = item(row, 1))
-    cell->setText(value);
-  else
-    setItem(row, 1, new QTableWidgetItem(value));
+  if (QTableWidgetItem* cell = item(row, 1)) cell->setText(value);
 }
 
 std::optional<std::int64_t> TValueGrid::Number(int row) const {
@@ -123,6 +120,11 @@ void TSlotList::RemoveSelected() {
 }
 
 void TSlotList::Refresh() { fAdd->setEnabled(count() < fSlots); }
+
+std::uint32_t FromQColor(const QColor& colour) {
+  return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
+         static_cast<std::uint32_t>(colour.blue()) << 16;
+}
 
 QString WeightText(int tenths) {
   return QLocale::system().toString(tenths / 10.0, 'g', QLocale::FloatingPointShortest) + " kg";

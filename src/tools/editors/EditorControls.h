@@ -72,6 +72,9 @@ class TSlotList : public QListWidget {
   QPushButton* fAdd;
 };
 
+// A colour chosen in Qt as the engine's $00BBGGRR value.
+std::uint32_t FromQColor(const QColor& colour);
+
 // The tenths of a kilogram as "1.5 kg".
 QString WeightText(int tenths);
 

@@ -246,12 +246,11 @@ TZoneEditForm::TZoneEditForm(QWidget* parent)
   });
 }
 
-void TZoneEditForm::FillLists() {}
+void TZoneEditForm::FillLists() { FillCombo(cb_type, EnumTexts<TZoneType>(0, 18, ZoneTypeToString)); }
 
 void TZoneEditForm::showEvent(QShowEvent* event) {
   TRecordEditor::showEvent(event);
   if (event->spontaneous()) return;
-  FillCombo(cb_type, EnumTexts<TZoneType>(0, 18, ZoneTypeToString));
   bool complete = false;
   const std::vector<std::string> furniture = SpriteLines(DataFolder(kFurnitureFolder), &complete);
   if (!complete) return;

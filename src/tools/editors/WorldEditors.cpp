@@ -514,8 +514,7 @@ TFactionEditorForm::TFactionEditorForm(QWidget* parent)
   connect(bt_addrel, &QPushButton::clicked, this, [this] { AddRelation(); });
   connect(bt_color, &QPushButton::clicked, this, [this] {
     const QColor chosen = QColorDialog::getColor(ToQColor(fColor), this);
-    if (chosen.isValid())
-      SetColor(static_cast<uint32_t>(chosen.red() | chosen.green() << 8 | chosen.blue() << 16));
+    if (chosen.isValid()) SetColor(FromQColor(chosen));
   });
   for (QComboBox* combo : {cb_logo, cb_buildingtype})
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { PreviewLogo(); });
