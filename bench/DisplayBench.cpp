@@ -1,11 +1,15 @@
-// Display redraws on a busy 63 x 63 sector (walls, doors, furniture, a crowd, smoke), offscreen: the full and
-// the quick redraw, and the six-layer view copy beside the same blend done by QPainter.
+// Display redraws, offscreen: the full and the quick redraw on the busiest sector of a generated 12 x 12 city
+// and on a hand-built busy sector (walls, doors, furniture, a crowd, smoke), and the six-layer view copy
+// beside the same blend done by QPainter.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPainter>
+#include <cstdio>
+#include <map>
 #include <memory>
 
+#include "base/Files.h"
 #include "base/Random.h"
 #include "support/WorldBuilder.h"
 #include "ui/DisplayEngine.h"
@@ -154,6 +158,78 @@ void BM_MapToGameQPainter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MapToGameQPainter)->Unit(benchmark::kMillisecond);
+
+
+// --- A generated 12 x 12 city on the shipped content and skin: the sector map with the most living people.
+
+struct TGeneratedSector {
+  TGeneratedSector() {
+    SetProgramFolder(VANTREL_PROGRAM_DIR);
+    CurrentSkin = "Default";
+    TGameSetup setup;
+    setup.InitSeed = 20261221;
+    setup.CityWidth = setup.CityHeight = 12;
+    setup.RegionWidth = setup.RegionHeight = 63;
+    setup.GameMode = gmStandard;
+    setup.AllowGangs = true;
+    setup.GangCount = 2;
+    setup.Skin = "Default";
+    view.resize(988, 609);
+    minimap.resize(141, 120);
+    engine = std::make_unique<TDisplayEngine>(&view, &minimap);
+    if (!engine->LoadGraphics()) std::fprintf(stderr, "display bench: a listed sprite was skipped\n");
+    world = std::make_unique<TWorld>(setup, nullptr, nullptr);
+    if (!world->DatabaseLoaded()) {
+      std::fprintf(stderr, "display bench: %s\n", world->LoadError().c_str());
+      std::exit(1);
+    }
+    engine->LinkDatabase(world.get());
+    world->Initialize(world.get());
+    engine->FinalizeLinks(world.get());
+    std::map<pMap, int> living;
+    for (const pCreature& cell : world->People)
+      if (IsCreatureAlive(cell)) ++living[Deref(cell)->CurrentMap];
+    pMap busiest = nullptr;
+    for (int x = 0; x < setup.CityWidth; ++x)
+      for (int y = 0; y < setup.CityHeight; ++y) {
+        const pMap sector = world->SectorMap(x, y);
+        if (busiest == nullptr || living[sector] > living[busiest]) busiest = sector;
+      }
+    busiest->NodeAt(31, 31)->SmokeLevel = 200;  // a cloud that spreads at every redraw
+    world->CurrentMap = busiest;
+    const TPos start = world->GetRandomPosRND(busiest);
+    player = world->BuildNPC(world.get(), 0, start, busiest);
+    Deref(player)->IsPlayer = true;
+    engine->Player = player;
+    engine->CursorPos = start;
+    engine->EvaluateRegions();
+    std::fprintf(stderr, "display bench: sector [%d,%d] with %d living people, player at (%d, %d)\n", busiest->PosX,
+                 busiest->PosY, living[busiest], start.X, start.Y);
+    engine->BuildFullDisplay(true);
+  }
+
+  TImage32 view, minimap;
+  std::unique_ptr<TDisplayEngine> engine;
+  std::unique_ptr<TWorld> world;
+  pCreature player;
+};
+
+TGeneratedSector& City() {
+  static TGeneratedSector* city = new TGeneratedSector;
+  return *city;
+}
+
+void BM_CityBuildFullDisplay(benchmark::State& state) {
+  TGeneratedSector& c = City();
+  for (auto _ : state) c.engine->BuildFullDisplay(true);
+}
+BENCHMARK(BM_CityBuildFullDisplay)->Unit(benchmark::kMillisecond);
+
+void BM_CityBuildQuickDisplay(benchmark::State& state) {
+  TGeneratedSector& c = City();
+  for (auto _ : state) c.engine->BuildQuickDisplay(true);
+}
+BENCHMARK(BM_CityBuildQuickDisplay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
