@@ -14,7 +14,7 @@
 #include "content/Database.h"
 #include "content/DisplayTexts.h"
 #include "world/creatures/BodyFiles.h"
-#include "world/factions/FactionFiles.h"
+#include "world/factions/Factions.h"
 
 namespace fs = std::filesystem;
 
@@ -76,7 +76,8 @@ class TChecker {
   std::string skin;
   std::vector<std::string> problems;
   std::map<std::string, std::set<std::string>> sprites;  // by skin folder
-  std::vector<std::unique_ptr<TLocalFaction>> factions;
+  TFactionManager manager{nullptr};
+  const std::vector<std::unique_ptr<TLocalFaction>>& factions = manager.FactionList;
 
   void Problem(const std::string& who, const std::string& what) { problems.push_back(who + ": " + what); }
   void Missing(const std::string& kind, std::string_view id, const std::string& who) {
@@ -661,7 +662,8 @@ class TChecker {
   void LoadFactions() {
     TProgramFolderScope scope(program);
     std::string error;
-    if (!LoadFactionFiles(factions, error)) Problem("factions", error);
+    if (!manager.LoadAllFactions(error)) Problem("factions", error);
+    for (const std::string& outdated : manager.Outdated) Problem("factions", outdated);
   }
 
   void CheckFactions() {

@@ -38,14 +38,3 @@ std::vector<std::string> ListFactionFiles() {
   std::erase(names, std::string("load.kep"));
   return names;
 }
-
-bool LoadFactionFiles(std::vector<std::unique_ptr<TLocalFaction>>& factions, std::string& error) {
-  std::vector<std::unique_ptr<TLocalFaction>> loaded;
-  for (const std::string& name : ListFactionFiles()) {
-    auto faction = LoadFactionFile(ProgramFolder() / kFactionFolder / name, error);
-    if (!faction) return false;
-    loaded.push_back(std::move(faction));
-  }
-  factions = std::move(loaded);
-  return true;
-}

@@ -21,7 +21,3 @@ inline constexpr std::string_view kFactionFolder = "data/factions/";
 // The names of the folder's "*.kep" files in listing order, without the index name "load.kep" (exactly
 // that name: "Load.kep" is a faction).
 std::vector<std::string> ListFactionFiles();
-
-// Every faction file in listing order. False, with `factions` untouched and `error` naming the file, when
-// one does not read.
-[[nodiscard]] bool LoadFactionFiles(std::vector<std::unique_ptr<TLocalFaction>>& factions, std::string& error);
