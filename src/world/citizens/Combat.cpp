@@ -38,6 +38,15 @@ void AddCapped(T& field, int64_t by) {
                                              std::numeric_limits<T>::max()));
 }
 
+// The slot in hand; GetWeapon has already dropped an Equipped that names no weapon slot.
+TInventorySlot* EquippedSlot(TCitizen& c) {
+  if (c.Equipped < 0 || !c.Inventory || static_cast<size_t>(c.Equipped) >= c.Inventory->List.size()) return nullptr;
+  return &c.Inventory->List[static_cast<size_t>(c.Equipped)];
+}
+
+// The map is the one the player views (where ranged damage falls off and tiles take effects).
+bool IsViewed(const TCitizen& c, pMap map) { return map && c.World && map == c.World->CurrentMap; }
+
 bool IsMelee(const TWeapon& w) { return w.Range == 1; }
 bool IsThrown(const TWeapon& w) { return w.AmmoType == amThrow; }
 
@@ -244,7 +253,7 @@ int ShotDamage(TCitizen& attacker, const TWeapon& w, int dist) {
   int64_t d = 0;
   if (IsMelee(w)) {
     d = Div(attacker.GetStats(stStrength), 2) + w.Damage;
-  } else if (attacker.World && attacker.CurrentMap && attacker.CurrentMap == attacker.World->CurrentMap) {
+  } else if (IsViewed(attacker, attacker.CurrentMap)) {
     d = RoundFraction(int64_t{w.Damage} * 100 - int64_t{w.Damage} * w.DamageLoss * (dist - 1), 100);
     if (d < 0) d = 0;
     const int64_t r = RoundFraction(d * 15, 100);
@@ -298,9 +307,7 @@ int TCitizen::Attack(const pCreature& targetRef, bool Burst, TBodyPart location)
   }
   const TWeapon* w = GetWeapon();
   if (!w) return -1;
-  TInventorySlot* slot = Equipped >= 0 && Inventory && static_cast<size_t>(Equipped) < Inventory->List.size()
-                             ? &Inventory->List[static_cast<size_t>(Equipped)]
-                             : nullptr;
+  TInventorySlot* slot = EquippedSlot(*this);
   if (w->UsesAmmo && !IsThrown(*w) && (!slot || slot->Magazine == 0)) return -1;
   const int dist = GetDistanceTo(target);
   if (w->Range < dist) return 0;
@@ -309,7 +316,7 @@ int TCitizen::Attack(const pCreature& targetRef, bool Burst, TBodyPart location)
   const pMap targetMap = t->CurrentMap;
   const TCreatureList splash = w->SplashDamage ? CreaturesAround(targetMap, t->Position, w->SplashDist) : TCreatureList{};
   TBodyPart part = DrawPart(location);
-  const bool viewed = World && CurrentMap && CurrentMap == World->CurrentMap;
+  const bool viewed = IsViewed(*this, CurrentMap);
   const int chance = viewed ? GetHitChance(target, Burst, part) : w->Accuracy;
 
   const bool toPlayer = t->IsPlayer;
@@ -374,7 +381,7 @@ int TCitizen::Attack(const pCreature& targetRef, bool Burst, TBodyPart location)
     if (!effect) continue;
     if (!effect->TileEffect) {
       static_cast<void>(t->Modifiers.AddEffect(id));
-    } else if (targetMap && World && targetMap == World->CurrentMap) {
+    } else if (IsViewed(*this, targetMap)) {
       const int r = w->SplashDist;
       for (int x = t->Position.X - r; x <= t->Position.X + r; ++x)
         for (int y = t->Position.Y - r; y <= t->Position.Y + r; ++y)
@@ -392,12 +399,10 @@ int TCitizen::Attack(const pCreature& targetRef, bool Burst, TBodyPart location)
 int TCitizen::AttackLoc(TPos tgloc, bool Burst, TBodyPart location) {
   const TWeapon* w = GetWeapon();
   if (!w) return -1;
-  TInventorySlot* slot = Equipped >= 0 && Inventory && static_cast<size_t>(Equipped) < Inventory->List.size()
-                             ? &Inventory->List[static_cast<size_t>(Equipped)]
-                             : nullptr;
+  TInventorySlot* slot = EquippedSlot(*this);
   if (w->UsesAmmo && !IsThrown(*w) && (!slot || slot->Magazine == 0)) return -1;
 
-  const bool viewed = World && CurrentMap && CurrentMap == World->CurrentMap;
+  const bool viewed = IsViewed(*this, CurrentMap);
   int chance = -1;
   if (viewed)
     chance = GetHitChanceLoc(tgloc, Burst);
@@ -517,7 +522,7 @@ bool TCitizen::OnHit(const pCreature& shooterRef) {
   TCitizen* s = Deref(shooter);
   fAttacker = shooter;
   bool called = false;
-  if (!World || !CurrentMap || CurrentMap != World->CurrentMap) {
+  if (!IsViewed(*this, CurrentMap)) {
     called = true;
   } else {
     const TLocalFaction* shooterFaction = FactionOf(s);

@@ -50,11 +50,9 @@ bool TCitizen::Interact(const pCreature& targetRef) {
 
   const int64_t p = int64_t{t->GetStats(stPerception)} * 5;
   const int64_t d1 = DrawBelow(RoundFraction(2 * p, 3)) + RoundFraction(p, 3);
-  int64_t d = 0;
-  if (t->IsPlayer)
-    d = DrawBelow(2 * d1) + RoundFraction(d1, 2);
-  else
-    d = DrawBelow(RoundFraction(2 * d1, 3)) + RoundFraction(d1, 3);
+  // One draw either way.
+  const int64_t d = t->IsPlayer ? DrawBelow(2 * d1) + RoundFraction(d1, 2)
+                                : DrawBelow(RoundFraction(2 * d1, 3)) + RoundFraction(d1, 3);
 
   if (a <= d) {
     AddCapped(Skills[skStealth], 1);

@@ -104,16 +104,12 @@ TLocalFaction TFactionManager::NewBlankFaction() {
   f.Name = "New Faction";
   f.ID = "new-id";
   f.Color = 0;
-  f.Sprite = "";
   f.SpriteID = -1;
   f.Legal = true;
   f.Police = false;
   f.EffectName = kNone;
   f.EffectID = -1;
-  for (TFactionRelation& slot : f.Relations) {
-    slot.ID = kNone;
-    slot.Value = 0;
-  }
+  for (TFactionRelation& slot : f.Relations) slot.ID = kNone;
   f.Jobs.fill(false);
   f.AttackJob = jtThug;
   f.IgnoreWarfare = false;
@@ -172,16 +168,13 @@ TLocalFaction* TFactionManager::AddRandomFaction(bool legal) {
 
   if (legal) {
     rec->Sprite = "faction.civ";
-    rec->SpriteID = -1;
     for (TJobType job : {jtOfficeWorker, jtArmsDealer, jtGrocer, jtDoctor, jtTrader, jtFactoryWorker, jtCourier,
                          jtStreetSweeper})
       rec->Jobs[static_cast<size_t>(job)] = true;
   } else if (static_cast<size_t>(n) < sprites.size()) {
     rec->Sprite = sprites[static_cast<size_t>(n)];
-    rec->SpriteID = -1;
   } else {
     // No sprite line for the drawn name: the first picture rather than none.
-    rec->Sprite = "";
     rec->SpriteID = 0;
   }
   if (!legal) {

@@ -166,6 +166,11 @@ TEST_F(CombatTest, LawfulnessAndStrength) {
   pistol.Range = 1;  // melee: endurance + perception + 12
   S().fHealth = static_cast<int16_t>(S().CalcMaxHealth());
   EXPECT_EQ(S().GetCombatStrength(), 33);
+  pistol.Damage = 100;
+  pistol.Accuracy = 100;
+  EXPECT_EQ(S().GetCombatStrength(), 10 + 11 + 100);
+  pistol.Damage = 20;
+  pistol.Accuracy = 60;
   // No health to share (4 x endurance + 20 <= 0) divides by 1.
   S().Statistics[stEndurance] = -5;
   S().fHealth = 3;
@@ -208,14 +213,26 @@ TEST_F(CombatTest, HitChanceOfThePistolExample) {
   // The cap at 100 comes before the burst's share; the effects' change comes after it, capped again.
   S().Statistics[stPerception] = 60;
   EXPECT_EQ(S().GetHitChance(target, true, bpBody), 75);
+  for (const auto& [part, chance] : {std::pair{bpHead, 70}, std::pair{bpArm, 85}, std::pair{bpNeck, 40}})
+    EXPECT_EQ(S().GetHitChance(target, false, part), chance) << "part " << part << " of a chance of 100";
   S().Modifiers.Total.AccuracyChange = 40;
   EXPECT_EQ(S().GetHitChance(target, false, bpBody), 100);
   S().Modifiers.Total.AccuracyChange = -150;
   EXPECT_EQ(S().GetHitChance(target, false, bpBody), -50) << "no lower bound";
   S().Modifiers.Total.AccuracyChange = 0;
 
-  // The tile chance: the same steps, no part; -1 off sight or range.
+  // A far shot: 10 + 100 - 100 x 10 x 10 / 100 + 2.
   S().Statistics[stPerception] = 10;
+  pistol.Accuracy = 100;
+  pistol.AccuracyLoss = 10;
+  T().Position = P(12, 2);
+  EXPECT_EQ(S().GetHitChance(target, false, bpBody), 12);
+  EXPECT_EQ(S().GetHitChanceLoc(P(12, 2), false), 12);
+  T().Position = P(3, 2);
+  pistol.Accuracy = 60;
+  pistol.AccuracyLoss = 5;
+
+  // The tile chance: the same steps, no part; -1 off sight or range.
   EXPECT_EQ(S().GetHitChanceLoc(P(3, 2), false), 69);
   EXPECT_EQ(S().GetHitChanceLoc(P(3, 2), true), 52);
   pistol.Range = 1;  // melee: agility + accuracy, the handgun bonus still by the ammunition
@@ -226,8 +243,36 @@ TEST_F(CombatTest, HitChanceOfThePistolExample) {
   b.Paint(map, {"", "", "", "", "", "", "", "", "", "", "", "", "", "###"});
   EXPECT_EQ(S().GetHitChanceLoc(P(2, 14), false), -1) << "behind a wall";
 
+  T().Position = P(18, 2);
+  EXPECT_EQ(S().GetHitChance(target, false, bpBody), 0) << "16 tiles: out of range";
+  T().Position = P(3, 2);
   T().CurrentMap = b.Map(1, 0);
   EXPECT_EQ(S().GetHitChance(target, false, bpBody), 0) << "another map";
+}
+
+TEST_F(CombatTest, SkillBonusByAmmunition) {
+  TWeapon& gun = Pistol();
+  gun.AccuracyLoss = 0;
+  Arm(S(), gun, 12);
+  S().Statistics[stPerception] = 8;  // 8 + 60 = 68; a bonus of 1.5 gives 69.5, rounded to 70
+  struct TCase {
+    TAmmoType ammo;
+    TAgentSkills skill;
+    int level;  // 75 x 20 / 1000 = 100 x 15 / 1000 = 1.5
+    int chance;
+  };
+  const TCase cases[] = {
+      {amNone, skHandToHand, 75, 70}, {amGun, skHandgun, 75, 70},    {amBattery, skHandgun, 75, 70},
+      {amShotGun, skShotgun, 100, 70}, {amSMG, skRifle, 100, 70},     {amRifle, skRifle, 75, 70},
+      {amRocket, skRifle, 100, 68},   {amFuel, skHandgun, 100, 68},  {amThrow, skHandToHand, 100, 68},
+  };
+  for (const TCase& k : cases) {
+    gun.AmmoType = k.ammo;
+    S().Skills.fill(0);
+    S().Skills[k.skill] = static_cast<int16_t>(k.level);
+    EXPECT_EQ(S().GetHitChance(target, false, bpBody), k.chance) << "ammunition " << int{k.ammo};
+    EXPECT_EQ(S().GetHitChanceLoc(P(3, 2), false), k.chance) << "ammunition " << int{k.ammo};
+  }
 }
 
 TEST_F(CombatTest, DamageOfOneShotWithItsSpread) {
@@ -238,17 +283,20 @@ TEST_F(CombatTest, DamageOfOneShotWithItsSpread) {
   S().Modifiers.Total.AccuracyChange = 100;  // every roll hits, whatever the part
   struct TCase {
     const char* what;
-    int range, dist;
-    int spread;  // the bound of both spread draws; -1 for none
+    int damage, range, dist;
+    int spread;  // the bound of both spread draws
     int base;
   };
   const TCase cases[] = {
-      {"20 with loss 10 at 3 gives 16, spread Round(2.4)", 15, 3, 2, 16},
-      {"at distance 1 no loss", 15, 1, 3, 20},
-      {"at 14 the loss uses the damage up", 15, 14, 0, 0},
+      {"20 with loss 10 at 3 gives 16, spread Round(2.4)", 20, 15, 3, 2, 16},
+      {"at distance 1 no loss", 20, 15, 1, 3, 20},
+      {"200 at distance 1, spread 30", 200, 15, 1, 30, 200},
+      {"at 14 the loss uses the damage up", 20, 15, 14, 0, 0},
   };
   for (const TCase& k : cases) {
+    pistol.Damage = static_cast<int16_t>(k.damage);
     pistol.Range = static_cast<uint8_t>(k.range);
+    const int skill = S().Skills[skHandgun];
     T().Position = P(2 + k.dist, 2);
     T().MyBody->MaxHeal();
     RandSeed = 77;
@@ -258,11 +306,13 @@ TEST_F(CombatTest, DamageOfOneShotWithItsSpread) {
     const int up = r.Next(k.spread);
     const int down = r.Next(k.spread);
     EXPECT_LE(r.Next(101), 100);
-    r.Next(3);
+    const int train = r.Next(3);
     r.Next(9);
     r.Next(2);
     EXPECT_TRUE(r.Done()) << k.what;
     EXPECT_EQ(total, std::max(k.base + up - down, 0)) << k.what;
+    const int trained = (train == 0 ? 1 : 0) + (T().MyBody->IsDead() ? 5 : 0);
+    EXPECT_EQ(S().Skills[skHandgun], skill + trained) << k.what << ": a third of the hits train, a kill by 5";
     if (k.spread > 0) {
       EXPECT_GE(total, k.base - k.spread + 1) << k.what;
       EXPECT_LE(total, k.base + k.spread - 1) << k.what;
@@ -270,6 +320,8 @@ TEST_F(CombatTest, DamageOfOneShotWithItsSpread) {
   }
 
   // Off the viewed map: the full damage, no spread draws, and the weapon's own accuracy as the chance.
+  pistol.Damage = 20;
+  T().MyBody->MaxHeal();
   b.View(b.Map(1, 0));
   T().Position = P(5, 2);
   RandSeed = 5;
@@ -323,6 +375,17 @@ TEST_F(CombatTest, BurstUsesWhatIsLeftThenFails) {
   EXPECT_EQ(S().Attack(target, false, bpHead), -1);
   EXPECT_TRUE(trace.Draws().empty());
 
+  // On a tile: a burst fires what is left, all at once; an empty magazine or an unseen tile does nothing.
+  Arm(S(), pistol, 2);
+  EXPECT_EQ(S().AttackLoc(P(6, 6), true, bpBody), -1);
+  EXPECT_EQ(S().Inventory->List[0].Magazine, 0);
+  trace.Clear();
+  EXPECT_EQ(S().AttackLoc(P(6, 6), false, bpBody), -1);
+  Arm(S(), pistol, 5);
+  EXPECT_EQ(S().AttackLoc(P(19, 19), false, bpBody), -1) << "out of range";
+  EXPECT_EQ(S().Inventory->List[0].Magazine, 5);
+  EXPECT_TRUE(trace.Draws().empty());
+
   // A thrown weapon uses up its stack; the last one leaves the hand empty.
   TWeapon& knives = AddWeapon(DB(), "knives", 10, amThrow);
   knives.Accuracy = 100;
@@ -336,6 +399,81 @@ TEST_F(CombatTest, BurstUsesWhatIsLeftThenFails) {
   EXPECT_GE(S().Attack(target, false, bpHead), 0);
   EXPECT_EQ(S().Equipped, -1);
   EXPECT_TRUE(S().Inventory->List[0].IsEmpty());
+
+  // Thrown on a tile: a burst throws what is left, at once.
+  Arm(S(), knives, 0, 2);
+  static_cast<void>(S().AttackLoc(P(5, 5), true, bpBody));
+  EXPECT_EQ(S().Equipped, -1);
+  EXPECT_TRUE(S().Inventory->List[0].IsEmpty());
+}
+
+TEST_F(CombatTest, HitRollEqualToTheChanceHits) {
+  TWeapon& knife = AddWeapon(DB(), "knife", 10, amNone);
+  knife.Damage = 5;
+  knife.Accuracy = 50;
+  Arm(S(), knife, 0);
+  S().Statistics[stStrength] = 7;
+  RandSeed = 11;
+  const int32_t roll = Random(101);
+  // Melee at the head: 10 - 10 + 50, 70 % of it = 35; the effects' change brings it to the roll.
+  S().Modifiers.Total.AccuracyChange = roll - 35;
+  ASSERT_EQ(S().GetHitChance(target, false, bpHead), roll);
+  RandSeed = 11;
+  EXPECT_EQ(S().Attack(target, false, bpHead), 8);
+  S().Modifiers.Total.AccuracyChange = roll - 36;
+  RandSeed = 11;
+  TRandomTrace trace;
+  EXPECT_EQ(S().Attack(target, false, bpHead), 0);
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{101, 9, 2})) << "a miss draws no training";
+}
+
+TEST_F(CombatTest, BloodLandsOnTheDrawnNeighbour) {
+  TWeapon& knife = AddWeapon(DB(), "knife", 10, amNone);
+  Arm(S(), knife, 0);
+  S().Modifiers.Total.AccuracyChange = 100;
+  T().Statistics[stEndurance] = 1000;
+  T().fHealth = static_cast<int16_t>(T().CalcMaxHealth());
+  T().MyBody->MaxHeal();
+  const int dx[9] = {-1, 1, 0, 0, -1, -1, 1, 1, 0};
+  const int dy[9] = {0, 0, -1, 1, -1, 1, -1, 1, 0};
+  for (const TPos at : {P(5, 5), P(0, 0), P(19, 19)}) {
+    T().Position = at;
+    S().Position = P(at.X == 0 ? 1 : at.X - 1, at.Y == 0 ? 1 : at.Y - 1);
+    std::vector<bool> seen(9, false);
+    for (uint32_t seed = 0; seed < 80; ++seed) {
+      for (auto& column : map->Nodes)
+        for (TNode& node : column) node.Effect = -1;
+      T().MyBody->MaxHeal();
+      RandSeed = seed;
+      TRandomTrace trace;
+      ASSERT_GE(S().Attack(target, false, bpHead), 0);
+      const auto& d = trace.Draws();
+      ASSERT_GE(d.size(), 2u);
+      const int side = d[d.size() - 2].result;
+      const int sprite = d.back().result;
+      seen[static_cast<size_t>(side)] = true;
+      const int x = std::clamp(at.X + dx[side], 0, 19);
+      const int y = std::clamp(at.Y + dy[side], 0, 19);
+      EXPECT_EQ(map->NodeAt(x, y)->Effect, sprite) << "side " << side << " of " << at.X << "," << at.Y;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 9);
+  }
+}
+
+TEST_F(CombatTest, SmokeWeaponRaisesTheSmoke) {
+  TWeapon& smoke = Pistol();
+  smoke.AccuracyLoss = 0;
+  smoke.Accuracy = 100;
+  smoke.EffectList[0] = "weap.smoke";
+  AddEffect(DB(), "weap.smoke", 1).TileEffect = true;
+  Arm(S(), smoke, 12);
+  map->NodeAt(6, 6)->SmokeLevel = 10;
+  RandSeed = 2;
+  TRandomTrace trace;
+  static_cast<void>(S().AttackLoc(P(6, 6), false, bpBody));
+  ASSERT_EQ(trace.Bounds(), (std::vector<int32_t>{101, 50}));
+  EXPECT_EQ(map->NodeAt(6, 6)->SmokeLevel, 10 + 150 + trace.Draws()[1].result);
+  EXPECT_EQ(map->NodeAt(6, 6)->EffectID.str(), kNone);
 }
 
 TEST_F(CombatTest, AttackOnTheGoneOrUnseenMisses) {
@@ -427,6 +565,7 @@ TEST_F(CombatTest, AttackDrawsInOrderWithSplashEffectsAndBlood) {
     const std::string text = b.Log.Lines().back().Text();
     EXPECT_EQ(text.rfind("- You sprayed bullets at Target with your pistol.", 0), 0u) << text;
     if (hits > 0) {
+      EXPECT_LT(near->Get()->fHealth, near->Get()->CalcMaxHealth()) << "the splash wounds";
       EXPECT_NE(text.find(" near is hit by the blast,"), std::string::npos) << text;
       EXPECT_NE(text.find(" you are hit by the blast,"), std::string::npos) << text;
     }
@@ -529,7 +668,7 @@ TEST_F(CombatTest, DestructibleTilesAndObjects) {
   node.BlockPath = true;
   node.BlockVision = true;
   TWeapon& gun = Pistol();
-  gun.Damage = 30;
+  gun.Damage = 25;
   gun.Accuracy = 100;
   gun.AccuracyLoss = 0;
   gun.PiercingStrengh = msNormal;
@@ -544,8 +683,8 @@ TEST_F(CombatTest, DestructibleTilesAndObjects) {
     int hp;
     bool vision, path;
   };
-  // 100 -> 70 -> 40 (half of 100 lost: sight passes) -> 10 -> 0 (the way is open).
-  for (const TStep& k : {TStep{70, true, true}, TStep{40, false, true}, TStep{10, false, true}, TStep{0, false, false}}) {
+  // 100 -> 75 -> 50 (half of 100 lost: sight passes) -> 25 -> 0 (the way is open).
+  for (const TStep& k : {TStep{75, true, true}, TStep{50, false, true}, TStep{25, false, true}, TStep{0, false, false}}) {
     w().ForceRedraw = false;
     static_cast<void>(S().AttackLoc(P(6, 2), false, bpBody));
     EXPECT_EQ(node.HP, k.hp);

@@ -184,6 +184,24 @@ TEST_F(CrimeTest, DetectionByStealth) {
     EXPECT_GE(detected, k.minDetected) << "stealth " << k.stealth + 4 << " at the draw";
     EXPECT_LE(detected, k.maxDetected) << "stealth " << k.stealth + 4 << " at the draw";
   }
+
+  // The edge: a detection draw of 79 detects, one of 80 does not.
+  bool saw79 = false, saw80 = false;
+  for (uint32_t seed = 0; seed < 5000 && !(saw79 && saw80); ++seed) {
+    Th().Skills[skStealth] = 156;
+    Th().AlertLevel = 0;
+    RandSeed = seed;
+    TRandomTrace trace;
+    ASSERT_TRUE(Th().Interact(mark));
+    ASSERT_GE(trace.Draws().size(), 5u);
+    const TRandomDraw detection = trace.Draws()[4];  // attack, two defence draws, the amount, detection
+    ASSERT_EQ(detection.n, 160);
+    if (detection.result == 79 || detection.result == 80) {
+      (detection.result == 79 ? saw79 : saw80) = true;
+      EXPECT_EQ(Th().AlertLevel > 0, detection.result == 79) << "draw " << detection.result;
+    }
+  }
+  EXPECT_TRUE(saw79 && saw80);
 }
 
 TEST_F(CrimeTest, TheftMessages) {
@@ -232,10 +250,8 @@ TEST_F(CrimeTest, CallACopPicksAnIdleOrWorkingOfficerNearby) {
   const pCreature working = Place(b.Map(1, 0), P(1, 1), jtCop, "Working");
   working->Get()->CurrentState = asWorking;
   const pCreature idling = Place(b.Map(0, 0), P(9, 9), jtCop, "Idling");
-  TCitizen& i = *idling->Get();
-  i.Orders.AddJob(TOrderManager::NewEmptyJob());
-  i.Orders.AddJob(TOrderManager::NewEmptyJob());
-  i.Orders.AddJob(TOrderManager::NewEmptyJob());
+  for (const pCreature& cop : {working, idling})
+    for (int k = 0; k < 3; ++k) cop->Get()->Orders.AddJob(TOrderManager::NewEmptyJob());
   const pZone zone = b.AddZone(b.Map(0, 0), P(0, 0), P(4, 4), ztPark);
 
   trace.Clear();
@@ -273,6 +289,7 @@ TEST_F(CrimeTest, CallACopPicksAnIdleOrWorkingOfficerNearby) {
   trace.Clear();
   EXPECT_EQ(w().CallACop(target), working);
   EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{1}));
+  EXPECT_EQ(working->Get()->CurrentState, asWorking);
   EXPECT_EQ(w().CallACop(nullptr), nullptr);
 }
 
@@ -318,6 +335,10 @@ TEST_F(CrimeTest, AlarmOfAnOwnerlessLock) {
   EXPECT_TRUE(cop->Get()->Orders.Jobs.empty());
 
   EXPECT_EQ(w().CallAThug(thief, nullptr), nullptr);
+  TLocalFaction stray = TFactionManager::NewBlankFaction();
+  EXPECT_EQ(w().CallAThug(thief, &stray), nullptr) << "not a faction of the manager";
+  w().Factions.reset();
+  EXPECT_EQ(w().CallAThug(thief, &stray), nullptr) << "no faction manager";
 }
 
 }  // namespace
