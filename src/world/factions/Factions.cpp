@@ -106,7 +106,6 @@ TLocalFaction TFactionManager::NewBlankFaction() {
   f.Color = 0;
   f.SpriteID = -1;
   f.Legal = true;
-  f.Police = false;
   f.EffectName = kNone;
   f.EffectID = -1;
   for (TFactionRelation& slot : f.Relations) slot.ID = kNone;
@@ -183,7 +182,6 @@ TLocalFaction* TFactionManager::AddRandomFaction(bool legal) {
     rec->IgnoreWarfare = false;
   }
 
-  rec->Police = false;
   const int32_t thugs = Random(50);
   rec->ThugPercent = static_cast<uint8_t>(30 + thugs);
   const int32_t kamikazes = Random(60);

@@ -163,6 +163,9 @@ TEST_F(CombatTest, LawfulnessAndStrength) {
   EXPECT_EQ(S().GetCombatStrength(), 38);
   S().fHealth = static_cast<int16_t>(S().CalcMaxHealth() / 2);
   EXPECT_EQ(S().GetCombatStrength(), 19);
+  pistol.Range = 2;
+  S().fHealth = static_cast<int16_t>(S().CalcMaxHealth());
+  EXPECT_EQ(S().GetCombatStrength(), 38) << "a range of 2 is ranged";
   pistol.Range = 1;  // melee: endurance + perception + 12
   S().fHealth = static_cast<int16_t>(S().CalcMaxHealth());
   EXPECT_EQ(S().GetCombatStrength(), 33);
@@ -220,6 +223,11 @@ TEST_F(CombatTest, HitChanceOfThePistolExample) {
   S().Modifiers.Total.AccuracyChange = -150;
   EXPECT_EQ(S().GetHitChance(target, false, bpBody), -50) << "no lower bound";
   S().Modifiers.Total.AccuracyChange = 0;
+
+  // A chance of 30 on a limb: 25.5, rounded to even.
+  S().Statistics[stPerception] = -29;
+  EXPECT_EQ(S().GetHitChance(target, false, bpLeg), 26);
+  EXPECT_EQ(S().GetHitChance(target, false, bpArm), 26);
 
   // A far shot: 10 + 100 - 100 x 10 x 10 / 100 + 2.
   S().Statistics[stPerception] = 10;
@@ -427,6 +435,29 @@ TEST_F(CombatTest, HitRollEqualToTheChanceHits) {
   EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{101, 9, 2})) << "a miss draws no training";
 }
 
+TEST_F(CombatTest, AimAtTheBodyHitsADrawnPart) {
+  TWeapon& knife = AddWeapon(DB(), "knife", 10, amNone);
+  knife.Damage = 1;
+  Arm(S(), knife, 0);
+  S().Modifiers.Total.AccuracyChange = 100;
+  std::vector<TBodyPart> seen;
+  for (uint32_t seed = 0; seed < 60; ++seed) {
+    T().MyBody->MaxHeal();
+    RandSeed = seed;
+    TRandomTrace trace;
+    ASSERT_GT(S().Attack(target, false, bpBody), 0);
+    TDrawReader r(trace.Draws());
+    const TBodyPart part = r.Part();  // above 70: 0 head, 1 and 2 arm, 3 and 4 leg
+    for (TBodyPart p : {bpBody, bpHead, bpArm, bpLeg}) {
+      const TBodyPartInfo info = T().MyBody->fGetPartInfo(p);
+      EXPECT_EQ(info.Health < info.MaxHealth, p == part) << "seed " << seed << " part " << int{p};
+    }
+    if (std::find(seen.begin(), seen.end(), part) == seen.end()) seen.push_back(part);
+  }
+  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_TRUE(T().OnWeaponHit(nullptr)) << "no weapon: only the blood";
+}
+
 TEST_F(CombatTest, BloodLandsOnTheDrawnNeighbour) {
   TWeapon& knife = AddWeapon(DB(), "knife", 10, amNone);
   Arm(S(), knife, 0);
@@ -623,8 +654,11 @@ TEST_F(CombatTest, AreaMissLandsNearAndSplashRollsAgainst90) {
   T().Position = P(5, 4);
   S().IsPlayer = true;
   int hitsOver10 = 0;
-  for (uint32_t seed = 0; seed < 20; ++seed) {
+  bool saw90 = false;
+  for (uint32_t seed = 0; seed < 400; ++seed) {
     S().Inventory->List[0].Magazine = 12;
+    for (const pCreature& c : {shooter, target}) c->Get()->MyBody->MaxHeal();
+    S().Skills.fill(0);  // training would lift the chance of 10
     RandSeed = seed;
     TRandomTrace trace;
     b.Log.Clear();
@@ -638,7 +672,9 @@ TEST_F(CombatTest, AreaMissLandsNearAndSplashRollsAgainst90) {
     for (const char* name : {"Shooter", "Target"}) {  // the map's list order
       r.Next(0);  // damage 1: spread Round(0.15) = 0
       r.Next(0);
-      if (r.Next(101) > 90) {
+      const int roll = r.Next(101);
+      saw90 = saw90 || roll == 90;
+      if (roll > 90) {
         expected += std::string(" ") + name + " avoid being hit.";
         continue;
       }
@@ -651,7 +687,8 @@ TEST_F(CombatTest, AreaMissLandsNearAndSplashRollsAgainst90) {
     EXPECT_TRUE(r.Done()) << "seed " << seed;
     EXPECT_EQ(b.Log.Lines().back().Text(), expected) << "seed " << seed;
   }
-  EXPECT_GT(hitsOver10, 20) << "far more hits than a chance of 10 would give";
+  EXPECT_GT(hitsOver10, 400) << "far more hits than a chance of 10 would give";
+  EXPECT_TRUE(saw90) << "a roll of exactly 90 hits";
 }
 
 TEST_F(CombatTest, DestructibleTilesAndObjects) {
