@@ -39,6 +39,9 @@ void BM_ProtoLife(benchmark::State& state) {
   const auto turns = static_cast<double>(state.iterations());
   const auto people = static_cast<double>(world.People.size());
   state.counters["citizens"] = people;
+  double alive = 0;
+  for (const pCreature& cell : world.People) alive += IsCreatureAlive(cell) ? 1 : 0;
+  state.counters["alive"] = alive;
   state.counters["citizen_turns"] = benchmark::Counter(turns * people, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["searches_per_turn"] = static_cast<double>(searches) / turns;
   state.counters["builds_per_turn"] = static_cast<double>(brains) / turns;

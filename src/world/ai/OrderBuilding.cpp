@@ -87,6 +87,20 @@ pActivator HomeContainer(const TCitizen& c, TMiscItemType category) {
   return nullptr;
 }
 
+// Goods carried home: a walk to the tile next to the container, then five turns putting them in.
+void StoreIn(TCitizen& c, const pActivator& container, TPos tile, uint8_t usage, bool walkNamesContainer) {
+  TAIJob walk = JobAt(aoWalking, MapOf(container), tile);
+  if (walkNamesContainer) walk.DestObject = container;
+  walk.NeededObj = usage;
+  c.Orders.AddJob(walk);
+  TAIJob store = JobAt(aoUse, MapOf(container), TPos{});
+  store.DestObject = container;
+  store.NeededObj = usage;
+  store.Deposit = true;
+  store.Duration = 5;
+  c.Orders.AddJob(store);
+}
+
 // A job on the creature's own tile and map.
 TAIJob UseCarried(const TCitizen& c, TItemUsage usage) {
   TAIJob job = JobAt(aoUseItem, c.CurrentMap, c.Position);
@@ -304,17 +318,8 @@ bool TCitizen::BuildOrdersIdle() {
     if (go == 1) {
       const pActivator container = HomeContainer(*this, goods);
       if (container && GetDistanceTo(MapOf(container)) < 3) {
-        const TPath around = NeighboursOf(*this, container, "IdleFridge- AdjacentNode Error");
-        TAIJob walk = JobAt(aoWalking, MapOf(container), DrawTile(around));
-        walk.DestObject = container;
-        walk.NeededObj = usage;
-        Orders.AddJob(walk);
-        TAIJob store = JobAt(aoUse, MapOf(container), TPos{});
-        store.DestObject = container;
-        store.NeededObj = usage;
-        store.Deposit = true;
-        store.Duration = 5;
-        Orders.AddJob(store);
+        StoreIn(*this, container, DrawTile(NeighboursOf(*this, container, "IdleFridge- AdjacentNode Error")), usage,
+                true);
         built = true;
       }
     }
@@ -334,15 +339,7 @@ bool TCitizen::BuildOrdersIdle() {
         buy.NeededObj = iuReduceHunger;
         buy.Duration = Turns(3, 8);
         Orders.AddJob(buy);
-        TAIJob home = JobAt(aoWalking, MapOf(container), DrawTile(NeighboursOf(*this, container, nullptr)));
-        home.NeededObj = iuReduceHunger;
-        Orders.AddJob(home);
-        TAIJob store = JobAt(aoUse, MapOf(container), TPos{});
-        store.DestObject = container;
-        store.NeededObj = iuReduceHunger;
-        store.Deposit = true;
-        store.Duration = 5;
-        Orders.AddJob(store);
+        StoreIn(*this, container, DrawTile(NeighboursOf(*this, container, nullptr)), iuReduceHunger, false);
         built = true;
       }
     }

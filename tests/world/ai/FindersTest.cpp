@@ -57,6 +57,29 @@ TEST(FindActivatorTest, StopsWhereTheCityEnds) {
   EXPECT_EQ(c.FindActivator(atSleep, false), first);
 }
 
+TEST(NearestOnTheMapTest, KindTypeAndOwner) {
+  TWorldBuilder b{TestSetup(1, 1, 20, 20)};
+  const pMap map = b.Map(0, 0);
+  const pCreature cell = b.PlaceCitizen(map, P(10, 10));
+  TCitizen& c = *Deref(cell);
+  const auto item = [&](TPos pos, TWorkItemType type) {
+    auto w = std::make_unique<TWorkItem>(b.World().DB.get());
+    w->SubType = type;
+    return b.PlaceObject(map, pos, std::move(w));
+  };
+  const pActivator bench = item(P(11, 11), wiWorkBench);
+  const pActivator computer = item(P(15, 15), wiComputer);
+  const pActivator bed = b.PlaceObject(map, P(18, 18), std::make_unique<TBed>());
+  const pActivator ownBed = b.PlaceObject(map, P(2, 2), std::make_unique<TBed>());
+  Deref(ownBed)->AddOwner(cell);
+  EXPECT_EQ(c.GetNearestActivator(atSleep, false), bed);
+  EXPECT_EQ(c.GetNearestActivator(atSleep, true), ownBed);
+  EXPECT_EQ(c.GetNearestActivator(atShop, false), nullptr);
+  EXPECT_EQ(c.GetNearestWorkItem(wiComputer, false), computer);
+  EXPECT_EQ(c.GetNearestWorkItem(wiWorkBench, false), bench);
+  EXPECT_EQ(c.GetNearestWorkItem(wiComputer, true), nullptr);
+}
+
 TEST(FindFactoryBenchTest, SlotsKeepTheNearestInCacheOrder) {
   TWorldBuilder b{TestSetup(1, 1, 20, 20)};
   TCitizen& c = *Deref(b.PlaceCitizen(b.Map(0, 0), P(0, 0)));

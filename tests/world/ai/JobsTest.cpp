@@ -165,7 +165,9 @@ TEST_F(JobsTest, CleaningDetourEarnsFour) {
   clean.DestMap = b.Map(0, 0);
   sweeper.Orders.AddJob(clean);
 
+  TRandomTrace trace;
   EXPECT_EQ(sweeper.DoJob(), (TAIResult{aoClean, reInProgress}));
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{2, 1})) << "the unused draw, then the dirty tile";
   ASSERT_EQ(sweeper.Orders.Jobs.size(), 2u);
   EXPECT_EQ(sweeper.Orders.Jobs[0].Order, aoWalking);
   EXPECT_EQ(sweeper.Orders.Jobs[0].DestPos, P(3, 2));
@@ -269,18 +271,23 @@ TEST_F(JobsTest, FightApproachByReach) {
   const struct {
     const char* what;
     uint8_t range;
+    bool burst;
     int distance;
     std::vector<int32_t> firstDraws;
     bool follows;
   } cases[] = {
-      {"melee out of reach follows", 1, 3, {4}, true},
-      {"within reach beyond close-in draws", 6, 4, {4, 100}, false},
-      {"close in attacks", 6, 3, {4}, false},
+      {"melee out of reach follows", 1, false, 3, {4}, true},
+      {"melee two off steps next to it", 1, false, 2, {4}, true},
+      {"within reach beyond close-in draws", 6, false, 4, {4, 100}, false},
+      {"close in attacks", 6, false, 3, {4}, false},
+      {"a burst within reach - 2", 6, true, 3, {4, 3}, false},
+      {"no burst at reach - 2", 5, true, 3, {4, 100}, false},
   };
   for (const auto& k : cases) {
     TWorldBuilder w{TestSetup(1, 1, 12, 12)};
     auto gun = std::make_unique<TWeapon>();
     gun->Range = k.range;
+    gun->BurstShot = k.burst;
     gun->NameID = "gun";
     w.World().DB->Weapons.push_back(std::move(gun));
     TCitizen& c = *Deref(w.PlaceCitizen(w.Map(0, 0), P(2, 2)));
@@ -294,11 +301,17 @@ TEST_F(JobsTest, FightApproachByReach) {
     TRandomTrace trace;
     static_cast<void>(c.DoJob());
     const std::vector<int32_t> bounds = trace.Bounds();
+    if (k.follows) {
+      EXPECT_EQ(bounds, k.firstDraws) << k.what << ": a follow in sight steps along the line";
+    }
     ASSERT_GE(bounds.size(), k.firstDraws.size()) << k.what;
     EXPECT_EQ(std::vector<int32_t>(bounds.begin(), bounds.begin() + static_cast<long>(k.firstDraws.size())),
               k.firstDraws)
         << k.what;
     EXPECT_EQ(c.Position.X != 2, k.follows) << k.what;
+    if (k.follows) {
+      EXPECT_EQ(c.Position.X, 3) << k.what << ": one step along the line";
+    }
   }
 }
 

@@ -121,6 +121,7 @@ TEST_F(NeedsTest, ChooseStateWithoutAttacker) {
   } cases[] = {
       {"equal maxima: the first", NeedsOf(700, 0, 700), asIdling, jtUnemployed, {}, asSleepy, {}},
       {"hunger above 550 wins", NeedsOf(900, 551, 0), asIdling, jtUnemployed, {}, asHungry, {}},
+      {"hunger at 550 does not", NeedsOf(900, 550, 0), asIdling, jtUnemployed, {}, asSleepy, {}},
       {"money need", NeedsOf(0, 0, 700), asIdling, jtUnemployed, {}, asWorking, {}},
       {"health need", NeedsOf(0, 0, 0, 650), asIdling, jtUnemployed, {}, asWounded, {}},
       {"addiction", NeedsOf(0, 0, 0, 0, 651), asIdling, jtUnemployed, {}, asAddicted, {}},

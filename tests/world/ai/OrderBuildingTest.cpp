@@ -129,6 +129,54 @@ TEST_F(OrderBuildingTest, IdleDraws) {
   EXPECT_EQ(c.Orders.Jobs[1].Duration, 40 + trace.Draws().back().result);
 }
 
+TEST_F(OrderBuildingTest, IdleBuysFoodForHome) {
+  const pZone home = b.AddZone(map, P(10, 10), P(14, 14), ztHousing);
+  const pActivator shop = PlaceShop(P(3, 3), shMisc, mtFood);
+  Refresh();
+  TCitizen& c = Place(P(7, 7));
+  c.HomeZone = home;
+  c.Money = 340;
+  c.CurrentState = asIdling;
+  const pActivator fridge = b.PlaceContainer(map, P(12, 12), home);
+  Deref(fridge)->AddOwner(last);
+  dynamic_cast<TContainer&>(*Deref(fridge)).Category = mtFood;
+  SeedForDraws({{3, 0}, {2, 0}, {2, 1}});  // no home, goods, buying
+  TRandomTrace trace;
+  ASSERT_TRUE(c.BuildOrders());
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{3, 2, 2, 101, 1, 8, 8, 8, 8}));
+  ASSERT_EQ(OrdersOf(c), (std::vector<TAIOrder>{aoWalking, aoShop, aoWalking, aoUse}));
+  EXPECT_EQ(c.Orders.Jobs[1].DestObject, shop);
+  EXPECT_EQ(c.Orders.Jobs[1].Duration, 3 + trace.Draws()[7].result) << "drawn after the two tiles";
+  const TAIJob& store = c.Orders.Jobs[3];
+  EXPECT_EQ(store.DestObject, fridge);
+  EXPECT_TRUE(store.Deposit);
+  EXPECT_EQ(store.Duration, 5);
+  EXPECT_EQ(store.NeededObj, iuReduceHunger);
+  EXPECT_EQ(c.Orders.Jobs[2].NeededObj, iuReduceHunger);
+}
+
+TEST(OrderBuildingShopTripTest, ShopsOfTheNextSectorCount) {
+  TWorldBuilder b{TestSetup(3, 1, 12, 12)};
+  const pZone food = b.AddZone(b.Map(1, 0), P(2, 2), P(6, 6), ztFoodShop);
+  auto counter = std::make_unique<TShop>(b.World().DB.get(), shMisc);
+  const pActivator shop = b.PlaceObject(b.Map(1, 0), P(4, 4), std::move(counter), food);
+  TCitizen& c = *Deref(b.PlaceCitizen(b.Map(0, 0), P(5, 5)));
+  c.HomeZone = b.AddZone(b.Map(0, 0), P(0, 0), P(2, 2), ztHousing);
+  c.Money = 500;
+  c.CurrentState = asIdling;
+  SeedForDraws({{3, 0}, {4, 1}});
+  ASSERT_TRUE(c.BuildOrders());
+  ASSERT_EQ(OrdersOf(c), (std::vector<TAIOrder>{aoWalking, aoUse}));
+  EXPECT_EQ(c.Orders.Jobs[0].DestObject, shop);
+
+  food->CurrentMap = b.Map(2, 0);  // two sectors off: out of reach
+  b.Map(1, 0)->Zones.clear();
+  b.Map(2, 0)->Zones.push_back(food);
+  SeedForDraws({{3, 0}, {4, 1}});
+  ASSERT_TRUE(c.BuildOrders());
+  EXPECT_NE(c.Orders.Jobs[0].DestObject, shop);
+}
+
 TEST_F(OrderBuildingTest, ShoppingTripLooksForAWeaponShopFirstOnlyForTheArmedSides) {
   const pZone weapons = b.AddZone(map, P(0, 0), P(4, 4), ztWeaponShop);
   const pActivator gunShop = PlaceShop(P(2, 2), shWeapon, mtMisc, weapons);
@@ -190,6 +238,19 @@ TEST_F(OrderBuildingTest, HungryOptions) {
   EXPECT_TRUE(c.Orders.Jobs[0].AllowScan) << "a patrol looks out on the way";
   EXPECT_EQ(c.Orders.Jobs[1].Duration, 35 + trace.Draws().back().result);
 
+  // A food shop: more than 300 money and a draw of 1.
+  TCitizen& buyer = Place(P(5, 5), jtPatrol);
+  buyer.Money = 400;
+  buyer.CurrentState = asHungry;
+  SeedForDraws({{3, 1}});
+  trace.Clear();
+  ASSERT_TRUE(buyer.BuildOrders());
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{3, 101, 1, 8, 8}));
+  ASSERT_EQ(OrdersOf(buyer), (std::vector<TAIOrder>{aoWalking, aoShop}));
+  EXPECT_TRUE(buyer.Orders.Jobs[0].AllowScan);
+  EXPECT_EQ(buyer.Orders.Jobs[1].NeededObj, iuReduceHunger);
+  EXPECT_EQ(buyer.Orders.Jobs[1].Duration, 3);
+
   // Nothing to eat anywhere.
   Deref(bar)->kind = atClutter;
   c.Money = 0;
@@ -225,7 +286,7 @@ TEST_F(OrderBuildingTest, WoundedUsesACarriedHealingItemFirst) {
 
   // Without one and with little money: the hospital bed, walked onto.
   TCitizen& poor = Place(P(5, 5));
-  poor.Money = 100;
+  poor.Money = 500;  // more than 500 is needed for the shop
   poor.CurrentState = asWounded;
   TRandomTrace trace;
   ASSERT_TRUE(poor.BuildOrders());

@@ -87,6 +87,13 @@ TEST(OrderManagerTest, InsertAndDelete) {
   EXPECT_FALSE(q.DeleteJob(-1));
   EXPECT_TRUE(q.DeleteJob(1));
   EXPECT_EQ(OrdersOf(q), (std::vector<TAIOrder>{aoWalking, aoIdling}));
+
+  q.MainGoal = asHungry;
+  q.AIResult = TAIResult{aoUse, reFailure};
+  q.ClearJobList();
+  EXPECT_EQ(q.MainGoal, asNone);
+  EXPECT_TRUE(q.Jobs.empty());
+  EXPECT_EQ(q.AIResult, (TAIResult{aoIdling, reSuccess}));
 }
 
 }  // namespace

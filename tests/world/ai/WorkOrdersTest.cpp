@@ -137,6 +137,15 @@ TEST_F(WorkOrdersTest, CourierWithoutBuyerFallsBackToIdling) {
   ASSERT_EQ(OrdersOf(courier), (std::vector<TAIOrder>{aoWalking, aoUse}));
   EXPECT_EQ(courier.Orders.Jobs[1].DestObject, counter);
 
+  // Nothing carried: pick up at the factory, then deliver.
+  courier.Inventory->ClearAllSlots();
+  SeedForDraws({{3, 0}});
+  ASSERT_TRUE(courier.BuildOrders());
+  ASSERT_EQ(OrdersOf(courier), (std::vector<TAIOrder>{aoWalking, aoUse, aoWalking, aoUse}));
+  EXPECT_EQ(courier.Orders.Jobs[1].DestObject, crate);
+  EXPECT_EQ(courier.Orders.Jobs[3].DestObject, counter);
+  EXPECT_EQ(courier.Orders.Jobs[3].Duration, 1);
+
   // Nothing to carry and no factory stock: the idle list.
   b.World().DataCache.ContainerOut.clear();
   courier.Inventory->ClearAllSlots();
