@@ -93,6 +93,11 @@ struct TMiscItemDef {
 };
 using PMiscItemDef = TMiscItemDef*;
 
+// The item carries that usage flag; False for a number past the flags (a job's byte may hold any value).
+[[nodiscard]] inline bool HasUsage(const TMiscItemDef& item, unsigned usage) {
+  return usage < item.EffectTypes.size() && item.EffectTypes[usage];
+}
+
 // Also the running sum of a creature's active effects.
 struct TItemEffect {
   TShortString<255> Name;

@@ -9,6 +9,7 @@
 
 #include "base/Files.h"
 #include "base/Text.h"
+#include "content/RecordFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -332,12 +333,6 @@ void DescribeFurniture(TLineCodec& io, TFurniture& d) {
   }
 }
 
-// The ID a template gets from its file: the name without its folder, less its last four characters.
-std::string IDFromFile(const fs::path& path) {
-  const std::string name = path.filename().string();
-  return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
-}
-
 template <typename R>
 bool ReadTemplate(const fs::path& path, R& record, std::string& id, void (*describe)(TLineCodec&, R&),
                   std::string& error) {
@@ -346,7 +341,7 @@ bool ReadTemplate(const fs::path& path, R& record, std::string& id, void (*descr
     error = path.string() + ": file not found";
     return false;
   }
-  id = IDFromFile(path);
+  id = RecordIDFromFileName(path);
   const auto lines = ReadLines(path);
   if (!lines) {
     error = path.string() + ": cannot be read";

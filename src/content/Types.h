@@ -1,6 +1,7 @@
 // The shared enumerations and small records of the game model; ordinals are stored and must never move.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <type_traits>
 #include <cstdint>
@@ -242,6 +243,10 @@ struct TPos {
   int16_t Cost = 0;
   bool operator==(const TPos&) const = default;
 };
+
+// Chebyshev distance: the larger of the two axis distances.
+constexpr int Chebyshev(int dx, int dy) { return std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy); }
+constexpr int Chebyshev(TPos a, TPos b) { return Chebyshev(a.X - b.X, a.Y - b.Y); }
 
 // Destination first; the last element is the next step.
 using TPath = std::vector<TPos>;

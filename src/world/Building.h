@@ -9,6 +9,7 @@
 #include "base/Text.h"
 #include "content/Types.h"
 #include "world/Cells.h"
+#include "world/Map.h"
 
 struct TDatabase;
 struct TBuildingDef;
@@ -56,3 +57,14 @@ class TBuildingAncestor {
   // The building and its level zones take the faction; the map, objects and residents keep theirs.
   void FactionClaim(TLocalFaction* fac);
 };
+
+// Every upper floor of the sector's buildings: building by building in list order, each lowest first.
+template <class Visit>
+void ForEachUpperFloor(const TMap& sector, Visit visit) {
+  for (const PBuildingAncestor& cell : sector.Buildings) {
+    const TBuildingAncestor* building = Deref(cell);
+    if (!building) continue;
+    for (int k = 0; k < building->Levels; ++k)
+      if (TMap* floor = building->LevelMap(k)) visit(*floor);
+  }
+}

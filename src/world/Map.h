@@ -9,9 +9,9 @@
 
 #include "base/Text.h"
 #include "content/Types.h"
+#include "content/WorldRecords.h"
 #include "world/Cells.h"
 
-struct TNodeData;
 struct TZoneDef;
 struct TLocalFaction;
 
@@ -37,6 +37,11 @@ struct TNode {
   bool BlockVision = false;
   bool BlockPath = false;
 };
+
+// The object standing on the tile; nil when there is none or it is gone.
+inline TActivator* ObjectOn(const TNode& node) { return Deref(node.Activator); }
+// The tile's terrain is indoor; False without terrain.
+inline bool IsIndoorTile(const TNode& node) { return node.Data && node.Data->Indoor; }
 
 // A rectangular zone of a map: a room or an open area with a kind and owners.
 struct TZone {

@@ -153,13 +153,9 @@ TActivatorList TWorld::GetGlobalActivatorListFast() const {
       const TMap* map = SectorMap(x, y);
       if (!map) continue;
       list.insert(list.end(), map->Activators.begin(), map->Activators.end());
-      for (const PBuildingAncestor& cell : map->Buildings) {
-        const TBuildingAncestor* building = Deref(cell);
-        if (!building) continue;
-        for (int k = 0; k < building->Levels; ++k)
-          if (const TMap* floor = building->LevelMap(k))
-            list.insert(list.end(), floor->Activators.begin(), floor->Activators.end());
-      }
+      ForEachUpperFloor(*map, [&list](const TMap& floor) {
+        list.insert(list.end(), floor.Activators.begin(), floor.Activators.end());
+      });
     }
   }
   return list;

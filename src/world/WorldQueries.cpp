@@ -32,7 +32,6 @@ bool HoldsBlockingObject(const TNode& node) {
 
 int WeightOf(const TNode& node) { return node.Data ? node.Data->Weight : 0; }
 
-bool IsIndoor(const TNode& node) { return node.Data && node.Data->Indoor; }
 
 TPos PickFrom(const TPath& candidates) {
   if (candidates.empty()) return kNoPos;
@@ -47,17 +46,6 @@ TPath FreeTiles(const TMap& map, int x0, int x1, int y0, int y1) {
     for (int y = y0; y <= y1; ++y)
       if (const TNode* node = map.NodeAt(x, y); node && IsFree(*node)) tiles.push_back(At(x, y));
   return tiles;
-}
-
-// Every upper floor of the building, lowest first, then nothing else.
-template <class Visit>
-void ForEachUpperFloor(const TMap& sector, Visit visit) {
-  for (const PBuildingAncestor& cell : sector.Buildings) {
-    const TBuildingAncestor* building = Deref(cell);
-    if (!building) continue;
-    for (int k = 0; k < building->Levels; ++k)
-      if (TMap* floor = building->LevelMap(k)) visit(*floor);
-  }
 }
 
 }  // namespace
@@ -124,7 +112,7 @@ TPath TWorld::ZoneToPathWalkable(pMap dmap, pZone Zone, bool Indoor) const {
     for (int y = Zone->Pos1.Y; y <= Zone->Pos2.Y; ++y) {
       const TNode* node = dmap->NodeAt(x, y);
       if (!node || node->BlockPath || HoldsBlockingObject(*node)) continue;
-      if (Indoor && !IsIndoor(*node)) continue;
+      if (Indoor && !IsIndoorTile(*node)) continue;
       tiles.push_back(At(x, y, TileCost(*node)));
     }
   }

@@ -1,9 +1,9 @@
 // The citizen: its random creation, the NPC definitions, derived values, ownership queries, the wanted level.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
+#include "base/Rounding.h"
 #include "base/Random.h"
 #include "content/Database.h"
 #include "content/DisplayTexts.h"
@@ -42,11 +42,6 @@ std::string DrawWord(const std::vector<std::string>* words) {
   return count == 0 ? std::string() : (*words)[static_cast<size_t>(pick)];
 }
 
-template <typename T>
-T ClampTo(int64_t value) {
-  return static_cast<T>(std::clamp<int64_t>(value, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-}
-
 }  // namespace
 
 std::string DrawCitizenName(const TDatabase* db, bool male) {
@@ -79,7 +74,7 @@ TCitizen::TCitizen(pWorld MyWorld) {
   }
 
   MyBody = std::make_unique<TBodyClass>(db, HumanParts(), 100);
-  fHealth = ClampTo<int16_t>(CalcMaxHealth());
+  fHealth = SaturateCast<int16_t>(CalcMaxHealth());
   MyBody->ResetBody();
   fStamina = GetMaxStamina();
 
@@ -143,17 +138,17 @@ void TCitizen::ApplyDefinition(const TNPCDef* Def) {
 
   for (size_t i = 0; i < Statistics.size(); ++i) {
     const int32_t drawn = Random(5);
-    Statistics[i] = ClampTo<int16_t>(int64_t{drawn} + Def->Statistics[i] - 2);
+    Statistics[i] = SaturateCast<int16_t>(int64_t{drawn} + Def->Statistics[i] - 2);
   }
   for (size_t i = 0; i < Skills.size(); ++i) {
     const int32_t drawn = Random(20);
-    Skills[i] = ClampTo<int16_t>(int64_t{drawn} + Def->Skills[i]);
+    Skills[i] = SaturateCast<int16_t>(int64_t{drawn} + Def->Skills[i]);
   }
 
-  fViewDistance = ClampTo<uint8_t>(Statistics[stPerception] / 3 + 6);
-  fMaxCarry = ClampTo<uint16_t>((int64_t{Statistics[stStrength]} + 15 + Statistics[stEndurance]) * 10);
+  fViewDistance = SaturateCast<uint8_t>(Statistics[stPerception] / 3 + 6);
+  fMaxCarry = SaturateCast<uint16_t>((int64_t{Statistics[stStrength]} + 15 + Statistics[stEndurance]) * 10);
 
-  fHealth = ClampTo<int16_t>(CalcMaxHealth());
+  fHealth = SaturateCast<int16_t>(CalcMaxHealth());
   if (MyBody) {
     std::string error;
     if (!MyBody->LoadFromFile(Def->BodyType, &error)) DebugMsg(error);
@@ -163,7 +158,7 @@ void TCitizen::ApplyDefinition(const TNPCDef* Def) {
 
   Inventory = std::make_shared<TInventory>(db, kInventorySlots);
   for (const TInventDefItem& entry : Def->Inventory) {
-    const void* data = nullptr;
+    TItemDef data;
     switch (entry.ItemKind) {
       case itWeapon:
         data = db ? FindWeapon(*db, entry.ShortCut) : nullptr;
@@ -178,12 +173,12 @@ void TCitizen::ApplyDefinition(const TNPCDef* Def) {
         static_cast<void>(Inventory->AddItem(entry.AmmoType, entry.Quantity));
         continue;
       case itMoney:
-        Money = ClampTo<int32_t>(int64_t{Money} + entry.Quantity);
+        Money = SaturateCast<int32_t>(int64_t{Money} + entry.Quantity);
         continue;
       default:
         continue;
     }
-    if (!data) {
+    if (!data.Data()) {
       DebugMsg("no item \"" + entry.ShortCut + "\" for the NPC definition " + Def->ID);
       continue;
     }
@@ -219,7 +214,7 @@ void TCitizen::ApplyDefinition(const TNPCDef* Def) {
     SpriteID = -1;
   } else {
     const int32_t pick = Random(static_cast<int32_t>(Def->SpriteIDs.size()));
-    SpriteID = ClampTo<int16_t>(Def->SpriteIDs[static_cast<size_t>(pick)]);
+    SpriteID = SaturateCast<int16_t>(Def->SpriteIDs[static_cast<size_t>(pick)]);
   }
 
   NpcID = Def->ID;
@@ -242,7 +237,7 @@ int TCitizen::CalcMaxHealth() {
   return result;
 }
 
-uint16_t TCitizen::GetMaxStamina() const { return ClampTo<uint16_t>(2 * int64_t{GetStats(stStrength)} + 20); }
+uint16_t TCitizen::GetMaxStamina() const { return SaturateCast<uint16_t>(2 * int64_t{GetStats(stStrength)} + 20); }
 
 const TWeapon* TCitizen::GetWeapon() {
   if (Equipped >= 0 && Inventory && static_cast<size_t>(Equipped) < Inventory->List.size()) {
@@ -267,15 +262,10 @@ TZoneList TCitizen::GetMyZones() const {
       if (!map) continue;
       for (const pZone& zone : map->Zones)
         if (IsMine(zone)) zones.push_back(zone);
-      for (const PBuildingAncestor& cell : map->Buildings) {
-        const TBuildingAncestor* building = Deref(cell);
-        if (!building) continue;
-        for (int k = 0; k < building->Levels; ++k) {
-          // An upper floor holds exactly one zone.
-          const TMap* floor = building->LevelMap(k);
-          if (floor && !floor->Zones.empty() && IsMine(floor->Zones.front())) zones.push_back(floor->Zones.front());
-        }
-      }
+      // An upper floor holds exactly one zone.
+      ForEachUpperFloor(*map, [&](const TMap& floor) {
+        if (!floor.Zones.empty() && IsMine(floor.Zones.front())) zones.push_back(floor.Zones.front());
+      });
     }
   }
   return zones;

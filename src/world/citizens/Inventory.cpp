@@ -11,13 +11,6 @@ namespace {
 
 int ClampSize(int size) { return std::clamp(size, 1, static_cast<int>(std::numeric_limits<uint16_t>::max())); }
 
-// A stack past the 16-bit quantity saturates instead of wrapping to a negative count.
-int16_t AddQuantity(int16_t stack, int add) {
-  const int64_t sum = int64_t{stack} + add;
-  return static_cast<int16_t>(std::clamp<int64_t>(sum, std::numeric_limits<int16_t>::min(),
-                                                  std::numeric_limits<int16_t>::max()));
-}
-
 bool StacksByDefinition(const TInventorySlot& slot) {
   if (slot.Category == itMiscItem) return true;
   const TWeapon* weapon = slot.Weapon();
@@ -25,11 +18,6 @@ bool StacksByDefinition(const TInventorySlot& slot) {
 }
 
 bool NeedsDefinition(TItemType cat) { return cat == itWeapon || cat == itArmor || cat == itMiscItem; }
-
-bool HasUsage(const TInventorySlot& slot, TItemUsage usage) {
-  const TMiscItemDef* item = slot.Item();
-  return item && usage < item->EffectTypes.size() && item->EffectTypes[usage];
-}
 
 bool IsMiscOfType(const TInventorySlot& slot, TMiscItemType type) {
   const TMiscItemDef* item = slot.Item();
@@ -51,7 +39,7 @@ bool TInventory::AddItem(const TInventorySlot& slot) {
       TInventorySlot& stack = List[i];
       if (stack.Category != itAmmo || stack.Ammo != slot.Ammo) continue;
       if (stack.Quantity >= kStackLimit) return false;
-      stack.Quantity = AddQuantity(stack.Quantity, slot.Quantity);
+      AddSaturated(stack.Quantity, slot.Quantity);
       return true;
     }
   } else if (StacksByDefinition(slot)) {
@@ -59,7 +47,7 @@ bool TInventory::AddItem(const TInventorySlot& slot) {
       TInventorySlot& stack = List[i];
       if (stack.Category != slot.Category || stack.Data != slot.Data) continue;
       if (stack.Quantity >= kStackLimit) return false;
-      stack.Quantity = AddQuantity(stack.Quantity, slot.Quantity);
+      AddSaturated(stack.Quantity, slot.Quantity);
       stack.Durability = slot.Durability;
       return true;
     }
@@ -76,16 +64,17 @@ bool TInventory::AddItem(TAmmoType cat, int quant) {
   TInventorySlot slot;
   slot.Category = itAmmo;
   slot.Ammo = cat;
-  slot.Quantity = AddQuantity(0, quant);
+  slot.Quantity = SaturateCast<int16_t>(quant);
   slot.Owned = true;
   return AddItem(slot);
 }
 
-bool TInventory::AddItem(TItemType cat, const void* data, int quant) {
+bool TInventory::AddItem(TItemType cat, TItemDef data, int quant) {
+  if (data.Data() && data.Kind() != cat) return false;
   TInventorySlot slot;
   slot.Category = cat;
-  slot.Data = data;
-  slot.Quantity = AddQuantity(0, quant);
+  slot.Data = data.Data();
+  slot.Quantity = SaturateCast<int16_t>(quant);
   slot.Owned = true;
   if (const TMiscItemDef* item = slot.Item())
     slot.Durability = static_cast<int16_t>(item->Durability);  // the low 16 bits

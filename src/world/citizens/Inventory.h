@@ -1,15 +1,40 @@
 // A fixed number of item slots held by a citizen (50), a container (20) or a shop's stock (10).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "content/Items.h"
 #include "content/Types.h"
 
 struct TDatabase;
 
 using TInventoryList = std::vector<TInventorySlot>;
+
+// The slot holds a misc item with that usage flag.
+[[nodiscard]] inline bool HasUsage(const TInventorySlot& slot, unsigned usage) {
+  const TMiscItemDef* item = slot.Item();
+  return item && HasUsage(*item, usage);
+}
+
+// The definition an added item refers to, with its kind: a weapon, an armour, a misc item, or none (money,
+// ammunition and the other kinds without a definition).
+class TItemDef {
+ public:
+  constexpr TItemDef(std::nullptr_t = nullptr) noexcept {}
+  constexpr TItemDef(const TWeapon* weapon) noexcept : fData(weapon), fKind(weapon ? itWeapon : itNone) {}
+  constexpr TItemDef(const TArmor* armor) noexcept : fData(armor), fKind(armor ? itArmor : itNone) {}
+  constexpr TItemDef(const TMiscItemDef* item) noexcept : fData(item), fKind(item ? itMiscItem : itNone) {}
+
+  constexpr const void* Data() const noexcept { return fData; }
+  constexpr TItemType Kind() const noexcept { return fKind; }
+
+ private:
+  const void* fData = nullptr;
+  TItemType fKind = itNone;
+};
 
 // Slots never move: deleting empties a slot in place, adding fills the first empty slot. Every refusal is a
 // False result that leaves the inventory unchanged.
@@ -33,8 +58,9 @@ class TInventory {
   [[nodiscard]] bool AddItem(const TInventorySlot& slot);
   // An owned ammo slot of that kind and quantity.
   [[nodiscard]] bool AddItem(TAmmoType cat, int quant);
-  // An owned slot of that category and definition; durability from the misc item or the armour.
-  [[nodiscard]] bool AddItem(TItemType cat, const void* data, int quant);
+  // An owned slot of that category and definition; durability from the misc item or the armour. A
+  // definition of another kind than the category is refused.
+  [[nodiscard]] bool AddItem(TItemType cat, TItemDef data, int quant);
   // Empties the slot in place (its magazine count stays). False for an index outside the slots or an
   // empty slot.
   [[nodiscard]] bool Delete(int index);

@@ -16,11 +16,6 @@ namespace {
 constexpr int kNeedMax = 1000;
 constexpr int kMoneyCapNpc = 10000;
 
-bool HasUsage(const TInventorySlot& slot, TItemUsage usage) {
-  const TMiscItemDef* item = slot.Item();
-  return item && static_cast<size_t>(usage) < item->EffectTypes.size() && item->EffectTypes[usage];
-}
-
 void AddToNeeds(TNeeds& needs, const TNeeds& by) {
   for (size_t i = 0; i < needs.size(); ++i)
     needs[i] = static_cast<int16_t>(std::clamp(needs[i] + by[i], 0, kNeedMax));

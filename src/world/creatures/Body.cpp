@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -46,16 +45,11 @@ constexpr std::array<TPartTemplate, 15> kPartTemplates = {{
 
 constexpr int kLastPart = bpBack;
 
-int16_t ClampToInt16(int64_t value) {
-  return static_cast<int16_t>(std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(),
-                                                  std::numeric_limits<int16_t>::max()));
-}
-
-int16_t Share(int64_t full, int num, int den) { return ClampToInt16(Div(full * num, den)); }
+int16_t Share(int64_t full, int num, int den) { return SaturateCast<int16_t>(Div(full * num, den)); }
 
 // A part of unknown kind keeps the whole body's maximum.
 int16_t RefreshShare(TBodyPart part, int32_t full) {
-  if (part > kLastPart) return ClampToInt16(full);
+  if (part > kLastPart) return SaturateCast<int16_t>(full);
   const TPartTemplate& t = kPartTemplates[part];
   return Share(full, t.refreshNum, t.refreshDen);
 }
@@ -195,7 +189,7 @@ int16_t TBodyClass::GetLowestHealth() const {
 int16_t TBodyClass::GetLowestPercent() const {
   int64_t lowest = 10000;
   for (const TBodyPartInfo& part : fInfoParts) lowest = std::min(lowest, RoundedPercent(part));
-  return ClampToInt16(lowest);
+  return SaturateCast<int16_t>(lowest);
 }
 
 TBodyPart TBodyClass::GetDeadLimb() const {
@@ -243,7 +237,7 @@ int TBodyClass::Damage(TBodyPart select, TDamageType dtype, int strength) {
   const int64_t resistance = GetResistance(select, dtype);
   const int64_t dealt = strength - RoundFraction(int64_t{strength} * resistance, 100);
   TBodyPartInfo& part = fInfoParts[index];
-  part.Health = ClampToInt16(std::max<int64_t>(part.Health - dealt, 0));
+  part.Health = SaturateCast<int16_t>(std::max<int64_t>(part.Health - dealt, 0));
   return static_cast<int>(dealt);
 }
 
@@ -252,7 +246,7 @@ void TBodyClass::Heal(TBodyPart select, int strength) {
   if (index < 0) return;
   TBodyPartInfo& part = fInfoParts[index];
   const int64_t health = std::min<int64_t>(int64_t{part.Health} + strength, part.MaxHealth);
-  part.Health = ClampToInt16(std::max<int64_t>(health, 0));
+  part.Health = SaturateCast<int16_t>(std::max<int64_t>(health, 0));
 }
 
 TQuickStringList TBodyClass::GetEffects() const {

@@ -1,4 +1,5 @@
 // Creatures and citizens: construction, zone and tile queries, distances, liveness, the citizen's debug line.
+#include "base/Rounding.h"
 #include "world/citizens/Citizen.h"
 
 #include <algorithm>
@@ -86,17 +87,15 @@ TPath TCreature::AdjacentNodes(TPos pos, pMap map) const {
 
 uint8_t TCreature::GetViewDistance() const {
   const int64_t sum = int64_t{fViewDistance} + Modifiers.Total.ViewModifier;
-  return static_cast<uint8_t>(std::clamp<int64_t>(sum, 0, 255));
+  return SaturateCast<uint8_t>(sum);
 }
 
 namespace {
 
-int Chebyshev(int dx, int dy) { return std::max(std::abs(dx), std::abs(dy)); }
-
 // From a creature on `own` at `from` to something on `other` at `to`: tiles on one map, else the sector
 // distance in tiles of the asking creature's map.
 int DistanceAcrossMaps(const TMap* own, TPos from, const TMap* other, TPos to) {
-  if (own == other) return Chebyshev(from.X - to.X, from.Y - to.Y);
+  if (own == other) return Chebyshev(from, to);
   if (!own || !other) return 100;
   const int dx = std::abs(own->PosX - other->PosX);
   const int dy = std::abs(own->PosY - other->PosY);
@@ -105,7 +104,7 @@ int DistanceAcrossMaps(const TMap* own, TPos from, const TMap* other, TPos to) {
 
 }  // namespace
 
-int TCreature::GetDistanceTo(TPos pos) const { return Chebyshev(Position.X - pos.X, Position.Y - pos.Y); }
+int TCreature::GetDistanceTo(TPos pos) const { return Chebyshev(Position, pos); }
 
 int TCreature::GetDistanceTo(const pCreature& target) const {
   const TCitizen* other = Deref(target);

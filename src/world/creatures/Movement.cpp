@@ -1,10 +1,10 @@
 // Movement: steps along planned paths, the player's step, walks across maps, fleeing, following and idling.
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <string>
 
+#include "base/Rounding.h"
 #include "base/Log.h"
 #include "base/Random.h"
 #include "world/objects/Activator.h"
@@ -19,17 +19,10 @@ namespace {
 
 bool SameTile(TPos a, TPos b) { return a.X == b.X && a.Y == b.Y; }
 
-int Chebyshev(TPos a, TPos b) { return std::max(std::abs(a.X - b.X), std::abs(a.Y - b.Y)); }
-
 // The door standing on the tile, open or closed as asked; nil for any other object.
 TDoor* DoorOn(const TNode* node, bool open) {
   TDoor* door = AsDoor(node ? ObjectOn(*node) : nullptr);
   return door && door->fOpen == open ? door : nullptr;
-}
-
-int16_t Clamp16(int v) {
-  return static_cast<int16_t>(
-      std::clamp(v, int{std::numeric_limits<int16_t>::min()}, int{std::numeric_limits<int16_t>::max()}));
 }
 
 // How the walk leaves the current map for the next one.
@@ -307,8 +300,8 @@ bool TCreature::MoveFollow(const pCreature& creature, int maxdist) {
 
   if (std::abs(Position.X - goal.X) <= maxdist && std::abs(Position.Y - goal.Y) <= maxdist) {
     const pZone nearby(NewCell<TZone>(std::make_unique<TZone>()));
-    nearby->Pos1 = TPos{Clamp16(goal.X - maxdist), Clamp16(goal.Y - maxdist), 0};
-    nearby->Pos2 = TPos{Clamp16(goal.X + maxdist), Clamp16(goal.Y + maxdist), 0};
+    nearby->Pos1 = TPos{SaturateCast<int16_t>(goal.X - maxdist), SaturateCast<int16_t>(goal.Y - maxdist), 0};
+    nearby->Pos2 = TPos{SaturateCast<int16_t>(goal.X + maxdist), SaturateCast<int16_t>(goal.Y + maxdist), 0};
     nearby->CurrentMap = CurrentMap;
     MoveIdle(nearby);
     return true;

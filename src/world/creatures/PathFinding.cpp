@@ -17,14 +17,12 @@
 #include "world/objects/Doors.h"
 #include "world/World.h"
 
-TActivator* ObjectOn(const TNode& node) { return Deref(node.Activator); }
 
 int16_t TileCost(const TNode& node) {
   const int16_t weight = node.Data ? node.Data->Weight : 0;
   return node.EffectID == kNone ? weight : AddCost(weight, 2);
 }
 
-bool IsIndoorTile(const TNode& node) { return node.Data && node.Data->Indoor; }
 
 int16_t AddCost(int16_t base, int step) {
   const int sum = base + step;

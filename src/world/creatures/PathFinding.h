@@ -11,12 +11,8 @@
 
 class TActivator;
 
-// The object standing on the tile; nil when there is none or it is gone.
-TActivator* ObjectOn(const TNode& node);
 // The terrain's weight, +2 with a timed effect; a tile without terrain weighs 0.
 int16_t TileCost(const TNode& node);
-// The tile's terrain is indoor; False without terrain.
-bool IsIndoorTile(const TNode& node);
 
 // A 16-bit path cost, saturated rather than wrapped so a heavy tile never turns cheap.
 int16_t AddCost(int16_t base, int step);

@@ -33,10 +33,6 @@ TRingStock StockOf(TCityRing ring) {
   }
 }
 
-bool HasUsage(const TMiscItemDef& item, uint8_t usage) {
-  return usage < item.EffectTypes.size() && item.EffectTypes[usage];
-}
-
 // A slot the owner's current job asks for: a misc item, with the job's usage unless it names none (255).
 bool MatchesJob(const TInventorySlot& slot, uint8_t neededObj) {
   const TMiscItemDef* item = slot.Item();

@@ -1,9 +1,9 @@
 // Locks and doors: lock difficulty, picking with its training, alarm and witness, and the door rule.
+#include "base/Rounding.h"
 #include "world/objects/Doors.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "base/Log.h"
@@ -26,10 +26,6 @@ int HalfRoll(int value) {
   const int half = value / 2;
   const int drawn = Random(std::max(half, 0));
   return drawn + half;
-}
-
-void RaiseBy(int16_t& value, int by) {
-  value = static_cast<int16_t>(std::min<int>(value + by, std::numeric_limits<int16_t>::max()));
 }
 
 }  // namespace
@@ -74,7 +70,7 @@ bool TLockable::Unlock(const pCreature& Creature) {
     if (b <= a) {
       fLocked = false;
       result = true;
-      RaiseBy(p->Skills[skLockPick], 5);
+      AddSaturated(p->Skills[skLockPick], 5);
     }
   } else {
     result = true;
@@ -84,10 +80,10 @@ bool TLockable::Unlock(const pCreature& Creature) {
     p->DebugMsg("[" + JobTypeToString(p->Job) + "] is trying to picklock something");
     const int c = HalfRoll(p->GetSkills(skStealth) / 10);
     const int d = HalfRoll(Security) + alarmBonus;
-    RaiseBy(p->Skills[skLockPick], 1);
+    AddSaturated(p->Skills[skLockPick], 1);
     if (d > c) {
       const int k = Random(2) + 1;
-      RaiseBy(p->AlertLevel, k * Security);
+      AddSaturated(p->AlertLevel, k * Security);
       // The alarm's rules may remove this object or the picker: neither is read through old addresses after.
       const pActivator self = MySelf;
       p->OnTriggerAlarm(self);
@@ -105,7 +101,7 @@ bool TLockable::Unlock(const pCreature& Creature) {
       if (p->World && p->World->DebugOut)
         p->World->DebugOut->StartColouredLine(w->Name + " said \"" + said + "\"", clSuccess);
     }
-    RaiseBy(p->AlertLevel, 50);
+    AddSaturated(p->AlertLevel, 50);
   }
   return result;
 }

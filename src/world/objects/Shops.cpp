@@ -24,10 +24,6 @@ bool Tried(const std::vector<int32_t>& tried, int32_t index) {
   return std::find(tried.begin(), tried.end(), index) != tried.end();
 }
 
-bool HasUsage(const TMiscItemDef& item, TItemUsage usage) {
-  return static_cast<size_t>(usage) < item.EffectTypes.size() && item.EffectTypes[usage];
-}
-
 // The linked container, when the cell still holds one with an inventory.
 const TContainer* LinkedContainer(const pActivator& cell) {
   const auto* container = dynamic_cast<const TContainer*>(Deref(cell));
@@ -38,7 +34,7 @@ const TContainer* LinkedContainer(const pActivator& cell) {
 struct TCandidate {
   int slot;
   TItemType category;
-  const void* data;
+  TItemDef data;
 };
 
 }  // namespace
@@ -227,7 +223,7 @@ bool TShop::Use(const pCreature& creature) {
 
   int32_t base = 0;
   if (bought.category == itWeapon) {
-    const auto* weapon = static_cast<const TWeapon*>(bought.data);
+    const auto* weapon = static_cast<const TWeapon*>(bought.data.Data());
     base = weapon->price;
     // The old weapon is gone.
     if (c->Equipped != -1) static_cast<void>(c->Inventory->Delete(c->Equipped));
@@ -237,7 +233,7 @@ bool TShop::Use(const pCreature& creature) {
     static_cast<void>(c->ReloadWeapon());
     c->DebugMsg(std::string("bought ") + weapon->Name);
   } else {
-    base = static_cast<const TMiscItemDef*>(bought.data)->Cost;
+    base = static_cast<const TMiscItemDef*>(bought.data.Data())->Cost;
   }
   Sell(*c, bought.slot, base);
   return true;

@@ -45,6 +45,7 @@ TEST(CitizenCreateTest, DrawsStatisticsSkillsSexNeedsAndMoneyInOrder) {
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(c.Statistics[i], d[i].result + 6) << "statistic " << i;
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(c.Skills[i], d[5 + i].result + 15) << "skill " << i;
   EXPECT_EQ(c.fSex, d[13].result != 0);
+  EXPECT_EQ(c.Orders.AIResult, (TAIResult{aoIdling, reSuccess})) << "a cleared job queue";
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(c.Needs[i], d[14 + i].result) << "need " << i;
   for (size_t i = 3; i < 6; ++i) EXPECT_EQ(c.Needs[i], 0) << "need " << i << " is drawn, then cleared";
   EXPECT_EQ(c.Money, d[20].result + 50);

@@ -41,7 +41,7 @@ class InventoryTest : public ::testing::Test {
     pills.EffectTypes[iuHealing] = true;
   }
 
-  void Add(TItemType cat, const void* data, int quant = 1) { ASSERT_TRUE(inv.AddItem(cat, data, quant)); }
+  void Add(TItemType cat, TItemDef data, int quant = 1) { ASSERT_TRUE(inv.AddItem(cat, data, quant)); }
   void Fill(int from = 0) {
     for (int i = from; i < inv.Count; ++i) Add(itMoney, nullptr, 1);
   }
@@ -95,7 +95,7 @@ class StackTest : public InventoryTest, public ::testing::WithParamInterface<TSt
 
 TEST_P(StackTest, AddingTheSameItemTwice) {
   const TStackCase& c = GetParam();
-  const void* defs[] = {&pistol, &knife, &vest, &bread, nullptr};
+  const TItemDef defs[] = {&pistol, &knife, &vest, &bread, nullptr};
   Add(c.cat, defs[c.which], 1);
   Add(c.cat, defs[c.which], 1);
   EXPECT_EQ(inv.GetUsedSlotCount(), c.slots) << c.name;
@@ -254,6 +254,15 @@ TEST_F(InventoryTest, ItemCountAndRealWeight) {
   ASSERT_TRUE(inv.AddItem(amGun, 40));
   EXPECT_EQ(inv.GetWeight(), 1 + 3 + 1 + 4 + 250 + 40);
   EXPECT_EQ(inv.GetRealWeight(), 12 + 9 + 50 + 20);
+}
+
+TEST_F(InventoryTest, ADefinitionOfAnotherKindIsRefused) {
+  EXPECT_FALSE(inv.AddItem(itWeapon, &vest, 1));
+  EXPECT_FALSE(inv.AddItem(itArmor, &bread, 1));
+  EXPECT_FALSE(inv.AddItem(itMiscItem, &pistol, 1));
+  EXPECT_FALSE(inv.AddItem(itMoney, &bread, 10)) << "money has no definition";
+  EXPECT_EQ(inv.GetUsedSlotCount(), 0);
+  EXPECT_TRUE(inv.AddItem(itArmor, &vest, 1));
 }
 
 TEST_F(InventoryTest, RealWeightStopsAtTheLimit) {

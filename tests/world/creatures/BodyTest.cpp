@@ -476,7 +476,9 @@ TEST_F(BodyFileTest, BodyWithoutABodyPartLoadsAndAnswersForWhatItLacks) {
   body.Heal(bpArm, 10);
   EXPECT_EQ(body.fGetPartInfo(bpArm).Part, TBodyPartInfo{}.Part);
   EXPECT_FALSE(body.IsDead());
-  EXPECT_EQ(body.Damage(bpHead, dtPiercing, 5), 5) << "its own parts still answer";
+  body.fInfoParts[0].InnateSoak[dtFire] = 20;
+  EXPECT_EQ(body.GetResistance(bpHead, dtFire), 20) << "its own parts still answer, the first record too";
+  EXPECT_EQ(body.Damage(bpHead, dtPiercing, 5), 5);
 }
 
 TEST_F(BodyFileTest, PartsThatCannotBeReadBackAreNotWritten) {

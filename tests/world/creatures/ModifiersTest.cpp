@@ -148,6 +148,14 @@ TEST_F(ModifiersTest, TotalStopsAtEachFieldsLimits) {
   EXPECT_EQ(t.ViewModifier, std::numeric_limits<int32_t>::max());
   EXPECT_EQ(t.AccuracyChange, std::numeric_limits<int32_t>::min());
   EXPECT_EQ(t.Damage, 65535);
+
+  // Without them the next total starts from nothing again.
+  ASSERT_TRUE(M().DeleteEffect(std::string_view("rage")));
+  ASSERT_TRUE(M().DeleteEffect(std::string_view("fury")));
+  M().CalculateTotal();
+  EXPECT_FALSE(t.AlterStats || t.AlterSkills || t.AlterNeeds);
+  EXPECT_EQ(t.StatsModifier[stStrength], 0);
+  EXPECT_EQ(t.Damage, 0);
 }
 
 TEST_F(ModifiersTest, ACancelListRemovesItsTargetsEveryTurnItIsCounted) {

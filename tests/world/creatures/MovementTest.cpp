@@ -422,6 +422,18 @@ TEST_F(AcrossMapsTest, PassagesThatAreNoStairsOrLeadNowhere) {
   }
 }
 
+TEST_F(AcrossMapsTest, UpAFloorByItsStair) {
+  const PBuildingAncestor building = b.AddBuilding(b.Map(0, 0), 2, 5, 5);
+  const pMap lower = building->Get()->LevelMap(0);
+  const pMap upper = building->Get()->LevelMap(1);
+  lower->ExitUp = upper;
+  lower->ExitUpStair = PlaceStair(b, lower, P(3, 3), upper, P(2, 1)).MySelf;
+  TCitizen& c = Place(lower, P(1, 1));
+  c.SavedMapPath = {upper};
+  EXPECT_TRUE(c.MoveToComplete(P(2, 2), upper));
+  EXPECT_EQ(c.SubDest, P(3, 3)) << "the floor's own stair, both coordinates";
+}
+
 TEST_F(AcrossMapsTest, FloorExitWhoseStairIsGoneIsNotLinked) {
   // Both floors belong to a building entered from the street: the walk must not head for the street's stair.
   const PBuildingAncestor building = b.AddBuilding(b.Map(0, 0), 2, 5, 5);

@@ -226,6 +226,20 @@ TEST_F(DoorsTest, WitnessingOwnerTurnsOnThePlayer) {
   EXPECT_EQ(line.spans[0].colour, clSuccess);
 }
 
+TEST_F(DoorsTest, WitnessWithNothingToSaySaysNothing) {
+  const pCreature owner = b.PlaceCitizen(map, {8, 6}, jtGrocer, "Owner");
+  door->AddOwner(owner);
+  Picker().IsPlayer = true;
+  SetPicking(picker, 0, 10, 10, 0);
+  b.World().DB->dDetected.clear();
+  TRandomTrace trace;
+  b.Log.Clear();
+  EXPECT_FALSE(door->Unlock(picker));
+  EXPECT_EQ(trace.Bounds().back(), 0) << "the draw is still made";
+  ASSERT_FALSE(b.Log.Lines().empty());
+  EXPECT_EQ(b.Log.Lines().back().Text(), "Owner said \"\"");
+}
+
 TEST_F(DoorsTest, WitnessOfAnOpenLock) {
   const pCreature owner = b.PlaceCitizen(map, {8, 6}, jtGrocer, "Owner");
   door->AddOwner(owner);
