@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <filesystem>
 #include <string>
@@ -98,6 +99,15 @@ class TEditorTest : public testing::Test {
     const int row = FindText(list, text);
     ASSERT_GE(row, 0) << name << " lists no " << text;
     ClickRow(window, name, row);
+  }
+
+  static void ClickReportRow(QWidget* window, const char* name, int row) {
+    auto* list = Find<QTreeWidget>(window, name);
+    ASSERT_TRUE(list);
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    ASSERT_TRUE(item) << name << " has no row " << row;
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
   }
 
   // Types into the value cell of a grid row and confirms with Return.

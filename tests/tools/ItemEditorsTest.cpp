@@ -52,6 +52,10 @@ TEST_F(TWeaponEditorTest, AddNewAppliesTheDefaultsAndRefusesAnExistingName) {
   const TWeapon flail = ReadWeapon(Data("weapon/flail.kep"));
   EXPECT_EQ(flail.Name, "flail");
   EXPECT_EQ(flail.Damage, 20);
+  EXPECT_EQ(flail.DamageLoss, 5);
+  EXPECT_EQ(flail.Range, 5);
+  EXPECT_EQ(flail.Accuracy, 90);
+  EXPECT_EQ(flail.AccuracyLoss, 5);
   EXPECT_EQ(flail.Magazine, 6);
   EXPECT_EQ(flail.AmmoType, amGun);
   EXPECT_EQ(flail.price, 999);

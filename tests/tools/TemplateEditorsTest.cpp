@@ -147,6 +147,20 @@ TEST_F(TTemplateEditorsTest, NpcInventoryRowsAreModifiedInPlaceAndAmmoShowsItsTy
   EXPECT_EQ(read.Inventory[1].Quantity, 5);
 }
 
+TEST_F(TTemplateEditorsTest, ShownZoneHasNoFurnitureChosen) {
+  ASSERT_TRUE(SaveZoneDefToFile(SampleZone(), "sample"));
+  TZoneEditForm window;
+  Open(&window);
+  Choose(&window, "cb_furni", "Window");
+  Choose(&window, "list_zone", "sample");
+  EXPECT_EQ(Find<QComboBox>(&window, "cb_furni")->currentIndex(), -1);
+  Click(&window, "bt_addfurni");  // nothing chosen: nothing added
+  EXPECT_EQ(Find<TReportList>(&window, "lv_furni")->RowCount(), 2);
+  ClickReportRow(&window, "lv_furni", 0);
+  EXPECT_EQ(Find<QComboBox>(&window, "cb_furni")->currentText(), QString("Loot"));
+  EXPECT_EQ(Find<TSpinEdit>(&window, "sp_max")->Value(), 3);
+}
+
 // The zone and furniture indexes: rewritten at closing, after a complete Reload, with the listed names whose
 // files exist, in list order.
 TEST_F(TTemplateEditorsTest, ClosingWritesTheIndexOfExistingTemplates) {
