@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Random.h"
+#include "content/DisplayTexts.h"
 #include "support/ItemRecords.h"
 #include "support/RandomSeeds.h"
 #include "support/WorldBuilder.h"
@@ -315,6 +316,26 @@ TEST_F(ItemUseTest, HasItemAndOwnedContainersByUsage) {
   static_cast<void>(inShop);
   static_cast<void>(empty);
   static_cast<void>(second);
+}
+
+TEST_F(ItemUseTest, OwnedContainersOfShopsAndHospitalsAreNotTheOwnersLarder) {
+  struct TCase {
+    TZoneType zone;  // ztNone: the container stands in no zone
+    bool larder;
+  };
+  TMiscItemDef& bread = AddMiscItem(DB(), "bread", mtFood, {iuReduceHunger});
+  const pMap map = b.Map(0, 0);
+  for (const TCase& k : {TCase{ztMiscShop, false}, TCase{ztFoodShop, false}, TCase{ztHospital, false},
+                         TCase{ztWeaponShop, true}, TCase{ztRestaurant, true}, TCase{ztHousing, true},
+                         TCase{ztNone, true}}) {
+    SCOPED_TRACE(ZoneTypeToString(k.zone));
+    const pZone zone = k.zone == ztNone ? nullptr : b.AddZone(map, {0, 0}, {9, 9}, k.zone);
+    const pActivator box = b.PlaceContainer(map, {3, 3}, zone);
+    ASSERT_TRUE(static_cast<TContainer*>(box->Get())->ItemList->AddItem(itMiscItem, &bread, 1));
+    box->Get()->AddOwner(cell);
+    EXPECT_EQ(C().CheckContainers(iuReduceHunger), k.larder ? box : pActivator{});
+    ASSERT_TRUE(b.World().KillActivator(box));
+  }
 }
 
 TEST_F(ItemUseTest, StaminaFallsToItsFloorAndRunningStops) {

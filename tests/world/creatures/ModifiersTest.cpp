@@ -158,6 +158,23 @@ TEST_F(ModifiersTest, TotalStopsAtEachFieldsLimits) {
   EXPECT_EQ(t.Damage, 0);
 }
 
+// Walking last to first, removing an entry never makes its neighbour skip a count or count twice.
+TEST_F(ModifiersTest, ExpiringEntriesLeaveTheOthersCountedOnce) {
+  Effect("gone", 100, 0);
+  Effect("slow", 100, 3);
+  Effect("also gone", 100, 0);
+  Effect("fast", 100, 2);
+  for (const char* id : {"gone", "slow", "also gone", "fast"}) Add(id);
+  TRandomTrace trace;
+  M().DoTurn();
+  ASSERT_EQ(M().List.size(), 2u);
+  EXPECT_EQ(M().List[0].EffectID.str(), "slow");
+  EXPECT_EQ(M().List[0].TimeLeft, 2);
+  EXPECT_EQ(M().List[1].EffectID.str(), "fast");
+  EXPECT_EQ(M().List[1].TimeLeft, 1);
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{101, 101})) << "one chance draw per entry left";
+}
+
 TEST_F(ModifiersTest, ACancelListRemovesItsTargetsEveryTurnItIsCounted) {
   Effect("bleeding", 100, -1).Damage = 2;
   TItemEffect& bandage = Effect("bandage", 100, 1);

@@ -193,6 +193,21 @@ TEST_F(ContainerUseTest, OwnerWithoutAUsageFetchesTheFirstStack) {
   EXPECT_EQ(Stacks(), (std::vector<const void*>{bread}));
 }
 
+TEST_F(ContainerUseTest, OwnerMovesTheFirstMatchingStackTheOtherSideAccepts) {
+  const pCreature owner = Citizen(jtUnemployed);
+  box->AddOwner(owner);
+  // The fridge is full but for room on its soup stack: the bread before it is refused, the soup goes in.
+  ASSERT_TRUE(box->ItemList->AddItem(itMiscItem, soup, 1));
+  while (box->ItemList->HasFreeSlot()) ASSERT_TRUE(box->ItemList->AddItem(itWeapon, pistol, 1));
+  ASSERT_TRUE(Carried(owner).AddItem(itMiscItem, bread, 3));
+  ASSERT_TRUE(Carried(owner).AddItem(itMiscItem, soup, 4));
+  Job(owner, iuReduceHunger, true);
+  EXPECT_TRUE(box->Use(owner));
+  EXPECT_NE(Carried(owner).GetSlot(itMiscItem, bread), -1) << "refused, so it stays";
+  EXPECT_EQ(Carried(owner).GetSlot(itMiscItem, soup), -1) << "the first stack that fits moves";
+  EXPECT_EQ(box->ItemList->List[static_cast<size_t>(box->ItemList->GetSlot(itMiscItem, soup))].Quantity, 5);
+}
+
 TEST_F(ContainerUseTest, ThiefTakesMoneyAndMiscItemsAndLeavesTheRest) {
   ASSERT_TRUE(box->ItemList->AddItem(itMoney, nullptr, 120));
   ASSERT_TRUE(box->ItemList->AddItem(itWeapon, pistol, 1));
@@ -268,6 +283,37 @@ TEST_F(ContainerUseTest, EarningsStopAtTheMoneyLimit) {
   courier->Get()->Money = kMax - 5;
   (void)box->Use(courier);
   EXPECT_EQ(courier->Get()->Money, kMax) << "the courier's fee";
+}
+
+// A thief picks only a lock that is locked; an open container is taken without any lock rule, so an owner
+// watching an open container sees nothing to turn on.
+TEST_F(ContainerUseTest, ThiefPicksOnlyALockedContainer) {
+  struct TCase {
+    const char* name;
+    bool locked;
+    int lockStrength;
+  };
+  for (const TCase& k : {TCase{"locked, weak lock", true, 0}, TCase{"open", false, 200}}) {
+    SCOPED_TRACE(k.name);
+    box->ItemList->ClearAllSlots();
+    ASSERT_TRUE(box->ItemList->AddItem(itMoney, nullptr, 120));
+    box->fLocked = k.locked;
+    box->LockStrength = static_cast<uint8_t>(k.lockStrength);
+    box->Security = 0;
+    const pCreature watcher = b.PlaceCitizen(b.Map(0, 0), {4, 6});
+    box->AddOwner(watcher);
+    const pCreature thief = Citizen(jtThief);
+    TCitizen& t = *thief->Get();
+    t.Statistics.fill(10);
+    t.Skills.fill(0);
+    t.Skills[skLockPick] = 100;  // beats a lock of strength 0 on any roll
+    const int alertBefore = t.AlertLevel;
+    EXPECT_TRUE(box->Use(thief));
+    EXPECT_EQ(t.Money, 120);
+    EXPECT_FALSE(box->fLocked);
+    EXPECT_EQ(Deref(watcher->Get()->fAttacker) != nullptr, k.locked) << "only a picked lock can be witnessed";
+    EXPECT_EQ(t.AlertLevel > alertBefore, k.locked);
+  }
 }
 
 TEST_F(ContainerUseTest, CourierPicksUpAtAFactoryAndLocksTheCrate) {

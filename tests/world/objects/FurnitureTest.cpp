@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Random.h"
@@ -124,14 +125,15 @@ TEST_F(FurnitureTest, SleepHealsAWoundedBodyOnADrawOfOne) {
     EXPECT_TRUE(trace.Draws().empty()) << "a healthy sleeper draws nothing";
   }
   for (TBodyPartInfo& part : body.fInfoParts) part.Health = 10;
-  for (const int32_t draw : {0, 1}) {
+  for (const auto& [draw, health] : {std::pair{0, 10}, std::pair{1, 11}}) {
     RandSeed = SeedForDraw(2, draw);
     TRandomTrace trace;
     ASSERT_TRUE(bed->Get()->Use(user));
     EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{2}));
+    for (const TBodyPartInfo& part : body.fInfoParts)
+      EXPECT_EQ(part.Health, health) << "draw " << draw << ", part " << int{part.Part};
+    EXPECT_EQ(C().fHealth, health) << "draw " << draw;
   }
-  for (const TBodyPartInfo& part : body.fInfoParts) EXPECT_EQ(part.Health, 11) << "part " << int{part.Part};
-  EXPECT_EQ(C().fHealth, 11);
 }
 
 TEST_F(FurnitureTest, HospitalBedTreatsWithoutADraw) {

@@ -162,6 +162,26 @@ TEST_F(ShopSaleTest, SharedStockShrinksAtTheSoldSlot) {
   EXPECT_EQ(Own().List[1].Quantity, 9);
 }
 
+TEST_F(ShopSaleTest, EachOwnersShareIsATenthOfThePriceAtMost800) {
+  struct TCase {
+    int32_t cost;
+    int32_t share;
+  };
+  Buyer().Statistics[stCharisma] = 10;  // pays the base cost
+  for (const TCase& k : {TCase{7999, 799}, TCase{8000, 800}, TCase{8009, 800}, TCase{8010, 800}, TCase{50000, 800}}) {
+    SCOPED_TRACE("cost " + std::to_string(k.cost));
+    TMiscItemDef& jewel = AddMiscItem(*b.World().DB, "jewel" + std::to_string(k.cost), mtLuxury, {iuHaveFun}, k.cost);
+    Own().ClearAllSlots();
+    Stock(Own(), &jewel, 1);
+    Buyer().Inventory->ClearAllSlots();
+    Buyer().Money = 100000;
+    for (const pCreature& owner : owners) owner->Get()->Money = 0;
+    ASSERT_TRUE(shop->Buy(buyer, iuHaveFun));
+    EXPECT_EQ(Buyer().Money, 100000 - k.cost) << "the share is not taken from the price";
+    for (const pCreature& owner : owners) EXPECT_EQ(owner->Get()->Money, k.share);
+  }
+}
+
 // The usages a shopping trip wants, probed one at a time with a stock of a single item of that usage.
 TEST_F(ShopSaleTest, TripWantsWhatTheJobAndThePressingNeedsCallFor) {
   struct TCase {
@@ -235,6 +255,38 @@ TEST_F(ShopSaleTest, TripBuysABetterWeaponAndDropsTheOldOne) {
   EXPECT_NE(b.Log.Texts().back().find("bought rifle"), std::string::npos);
 }
 
+// A weapon is offered only when nothing is in hand or the weapon in hand is cheaper.
+TEST_F(ShopSaleTest, TripOffersAWeaponOnlyAboveThePriceOfTheOneInHand) {
+  struct TCase {
+    int32_t inHand;  // -1: nothing equipped
+    int32_t offered;
+    bool bought;
+  };
+  TDatabase& db = *b.World().DB;
+  shop->Category = shWeapon;
+  Buyer().Job = jtCop;
+  Buyer().Needs = {300, 0, 0, 0, 0, 0};  // nothing in a weapon shop but weapons
+  for (const TCase& k : {TCase{500, 499, false}, TCase{500, 500, false}, TCase{500, 501, true}, TCase{-1, 100, true},
+                         TCase{-1, 1001, false}}) {
+    SCOPED_TRACE("in hand " + std::to_string(k.inHand) + ", offered " + std::to_string(k.offered));
+    const std::string tag = std::to_string(k.inHand) + "_" + std::to_string(k.offered);
+    const TWeapon& offered = AddWeapon(db, "offered" + tag, k.offered, amNone);
+    Own().ClearAllSlots();
+    ASSERT_TRUE(Own().AddItem(itWeapon, &offered, 1));
+    Buyer().Inventory->ClearAllSlots();
+    Buyer().Equipped = -1;
+    Buyer().Money = 1000;
+    if (k.inHand >= 0) {
+      ASSERT_TRUE(Buyer().Inventory->AddItem(itWeapon, &AddWeapon(db, "held" + tag, k.inHand, amNone), 1));
+      Buyer().Equipped = 0;
+    }
+    TRandomTrace trace;
+    EXPECT_EQ(shop->Use(buyer), k.bought);
+    EXPECT_EQ(trace.Bounds(), k.bought ? std::vector<int32_t>{1} : std::vector<int32_t>{});
+    EXPECT_EQ(Buyer().Inventory->GetSlot(itWeapon, &offered) != -1, k.bought);
+  }
+}
+
 // Weapons and armour of a weapon shop, misc items of a misc shop.
 class ShopRestockTest : public ::testing::Test {
  protected:
@@ -296,6 +348,61 @@ TEST_F(ShopRestockTest, WeaponShopStocksFiveWeaponsWithAmmunitionThenArmour) {
     EXPECT_TRUE(std::all_of(bounds.begin(), firstArmour, [](int32_t n) { return n == 8; }));
     EXPECT_LE(bounds.end() - firstArmour, 10);
     EXPECT_TRUE(std::all_of(firstArmour, bounds.end(), [](int32_t n) { return n == 4; }));
+  }
+}
+
+// The two phases of a weapon shop's restock, told apart by their bounds: ten weapon definitions (bare hands
+// and nine knives) and eight armour definitions.
+TEST(ShopRestockPhasesTest, WeaponsStopAtHalfTheSlotsArmourAtTenTriesOrAFullStock) {
+  struct TCase {
+    const char* name;
+    int slots;
+    int pricedArmours;  // the first ones are for sale, the rest priced -1
+    int weapons;        // stocked: half the slots
+  };
+  const TCase cases[] = {{"ten slots, one armour for sale", 10, 1, 5}, {"six slots, every armour for sale", 6, 8, 3}};
+  for (const TCase& k : cases) {
+    for (uint32_t seed : {1u, 5u, 99u, 2024u}) {
+      SCOPED_TRACE(std::string(k.name) + ", seed " + std::to_string(seed));
+      TWorldBuilder b;
+      TDatabase& db = *b.World().DB;
+      db.Weapons[0]->Innate = true;
+      for (int i = 1; i <= 9; ++i) AddWeapon(db, "knife" + std::to_string(i), 10 * i, amNone);
+      for (int i = 0; i < 8; ++i) AddArmor(db, "armour" + std::to_string(i), i < k.pricedArmours ? 50 : -1, {bpBody});
+      TShop shop(&db, shWeapon);
+      shop.ItemList = std::make_shared<TInventory>(&db, k.slots);
+      RandSeed = seed;
+      TRandomTrace trace;
+      shop.AddItems();
+
+      std::vector<int32_t> weaponDraws, armourDraws;
+      for (const TRandomDraw& d : trace.Draws()) (d.n == 10 ? weaponDraws : armourDraws).push_back(d.result);
+      ASSERT_EQ(trace.Draws().size(), weaponDraws.size() + armourDraws.size());
+      for (size_t i = 0; i < weaponDraws.size(); ++i) ASSERT_EQ(trace.Draws()[i].n, 10) << "weapons first";
+      // The weapon phase ends at the draw that stocks the last of its weapons.
+      std::set<int32_t> stocked;
+      for (int32_t r : weaponDraws) {
+        EXPECT_LT(static_cast<int>(stocked.size()), k.weapons) << "a draw after the weapons were stocked";
+        if (r != 0) stocked.insert(r);
+      }
+      EXPECT_EQ(static_cast<int>(stocked.size()), k.weapons);
+      std::set<int32_t> worn;
+      int held = 0;
+      for (int32_t r : armourDraws) {
+        EXPECT_LT(held, k.slots - k.weapons) << "a draw with the stock full";
+        if (r < k.pricedArmours && worn.insert(r).second) ++held;
+      }
+      if (held < k.slots - k.weapons) {
+        EXPECT_EQ(armourDraws.size(), 10u) << "ten tries while a slot is free";
+      }
+      int weaponsHeld = 0, armoursHeld = 0;
+      for (const TInventorySlot& slot : shop.ItemList->List) {
+        weaponsHeld += slot.Weapon() != nullptr;
+        armoursHeld += slot.Armor() != nullptr;
+      }
+      EXPECT_EQ(weaponsHeld, k.weapons);
+      EXPECT_EQ(armoursHeld, held);
+    }
   }
 }
 
