@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 TEST(ShortString, LongerTextKeepsItsFirstBytes) {
-  const std::string long200(200, 'x');
+  std::string long200;
+  for (int i = 0; i < 200; ++i) long200 += static_cast<char>('a' + i % 26);
   TShortString<128> field = long200;
-  EXPECT_EQ(field.size(), 128u);
+  EXPECT_EQ(field.str(), long200.substr(0, 128));
   field = "short";
   EXPECT_EQ(field, "short");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Random.h"
+#include "support/ItemRecords.h"
 #include "support/WorldBuilder.h"
 #include "world/World.h"
 
@@ -122,6 +123,46 @@ TEST(TurnTest, MarkWithoutTimedEffectStays) {
   b.Map(0, 0)->Nodes[3][3].Effect = 0;  // blood
   b.World().ProtoLife(b.World().CurrentMap);
   EXPECT_EQ(b.Map(0, 0)->Nodes[3][3].Effect, 0);
+}
+
+// Within a turn: the tile effects run down before anyone acts, and creatures act from the last created.
+TEST(TurnTest, TileEffectsRunDownThenCreaturesActLastFirst) {
+  TWorldBuilder b;
+  TDatabase& db = *b.World().DB;
+  const pMap map = b.Map(0, 0);
+  auto effect = [&](const std::string& id, uint16_t probability) -> TItemEffect& {
+    TItemEffect& e = AddEffect(db, id, -1, probability);
+    e.AccuracyChange = 3;
+    return e;
+  };
+  effect("puddle", 100);
+  effect("focus", 50);
+  TNode& wet = *map->NodeAt(2, 2);
+  wet.EffectID = "puddle";
+  wet.Effect = 0;
+  wet.EffectDuration = 1;  // its last turn
+  std::vector<pCreature> players;
+  for (int16_t x : {2, 5}) {
+    players.push_back(b.PlaceCitizen(map, {x, 2}));
+    TCitizen& p = *Deref(players.back());
+    p.IsPlayer = true;
+    ASSERT_TRUE(p.Modifiers.AddEffect("focus"));
+  }
+  // The first chance draw takes hold (at most 50), the second does not.
+  uint32_t seed = 1;
+  for (;; ++seed) {
+    RandSeed = seed;
+    const int32_t first = Random(101);
+    const int32_t second = Random(101);
+    if (first <= 50 && second > 50) break;
+  }
+  RandSeed = seed;
+  TRandomTrace trace;
+  b.World().ProtoLife(map);
+  EXPECT_EQ(wet.EffectID.str(), "none");
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{101, 101})) << "no draw for the puddle that dried up first";
+  EXPECT_EQ(Deref(players[1])->Modifiers.Total.AccuracyChange, 3) << "the last created acts first";
+  EXPECT_EQ(Deref(players[0])->Modifiers.Total.AccuracyChange, 0);
 }
 
 class CacheTest : public ::testing::Test {
@@ -386,6 +427,21 @@ TEST_F(PlaceCitizenTest, TurnPlacesOnArrivalOnly) {
   c.Orders.AddJob(job);
   b.World().ProtoLife(street);
   EXPECT_GE(c.Position.Y, 4) << "the viewed map did not change: still in the house";
+}
+
+// A new game's first turn: the player arrives on the start map before any refresh filled its lists, so
+// nobody is moved out of a house yet; the refresh comes after and the arrival is not repeated.
+TEST_F(PlaceCitizenTest, TheFirstTurnOfANewGameMovesNobody) {
+  const pCreature patrol = Walker(aoPatrol);
+  ASSERT_EQ(b.World().LastMap, nullptr);
+  ASSERT_TRUE(street->NPCList.empty());
+  TRandomTrace trace;
+  b.World().ProtoLife(street);
+  EXPECT_EQ(Deref(patrol)->Position, (TPos{5, 5, 0}));
+  EXPECT_TRUE(trace.Draws().empty());
+  EXPECT_EQ(street->NPCList.size(), 2u) << "the refresh ran after the arrival";
+  b.World().ProtoLife(street);
+  EXPECT_EQ(Deref(patrol)->Position, (TPos{5, 5, 0}));
 }
 
 }  // namespace

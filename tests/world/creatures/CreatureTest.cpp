@@ -184,4 +184,31 @@ TEST(CreatureTest, DistancesAcrossSectorsAndFloors) {
   EXPECT_EQ(c.GetDistanceTo(crate), 100) << "an object gone";
 }
 
+// Across maps the sector distance becomes tiles by the asking creature's own map: its width for columns,
+// its height for rows.
+TEST(CreatureTest, DistanceToAnotherMapUsesTheAskersWidthAndHeight) {
+  TWorldBuilder b(TestSetup(5, 7, 20, 12));
+  const PBuildingAncestor tower = b.AddBuilding(b.Map(2, 5), 1, 7, 4);
+  const pMap floor = tower->Get()->LevelMap(0);
+  struct TCase {
+    const char* what;
+    pMap from;
+    pMap to;
+    int distance;
+  };
+  const TCase cases[] = {
+      {"two columns, one row", b.Map(2, 5), b.Map(4, 6), 2 * 20},
+      {"one column, one row", b.Map(2, 5), b.Map(3, 6), 12},
+      {"three rows", b.Map(2, 5), b.Map(2, 2), 3 * 12},
+      {"from a floor: its own width", floor, b.Map(4, 5), 2 * floor->MaxX},
+      {"from a floor: its own height", floor, b.Map(2, 3), 2 * floor->MaxY},
+      {"the floor above the street", b.Map(2, 5), floor, 0},
+  };
+  for (const TCase& k : cases) {
+    const pCreature from = b.PlaceCitizen(k.from, {1, 1});
+    const pCreature to = b.PlaceCitizen(k.to, {3, 2});
+    EXPECT_EQ(Deref(from)->GetDistanceTo(to), k.distance) << k.what;
+  }
+}
+
 }  // namespace

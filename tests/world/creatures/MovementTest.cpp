@@ -132,7 +132,7 @@ struct TDoorBehindCase {
   const char* name;
   bool leaving;  // from the house out to the street, else in
   TJobType job;
-  bool housing;
+  TZoneType zone;  // ztNone: the door stands in no zone
   bool closed;
   bool locked;
 };
@@ -144,7 +144,7 @@ TEST_P(DoorBehindTest, OneStepAfterTheDoor) {
   TWorldBuilder b;
   const pMap map = b.Map(0, 0);
   b.Paint(map, {"", "", ",,,"});  // the house: x 0..2 indoor; the door at (3,2) and the street outdoors
-  const pZone house = k.housing ? b.AddZone(map, P(0, 0), P(3, 3), ztHousing) : nullptr;
+  const pZone house = k.zone == ztNone ? nullptr : b.AddZone(map, P(0, 0), P(3, 3), k.zone);
   TDoor& door = PlaceDoor(b, map, P(3, 2), true, false, house);
   TCitizen& c = *Deref(b.PlaceCitizen(map, k.leaving ? P(2, 2) : P(4, 2), k.job));
   c.CalculatedPath = k.leaving ? TPath{P(5, 2), P(4, 2), P(3, 2)} : TPath{P(1, 2), P(2, 2), P(3, 2)};
@@ -159,10 +159,12 @@ TEST_P(DoorBehindTest, OneStepAfterTheDoor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DoorBehindTest,
-    ::testing::Values(TDoorBehindCase{"leaving", true, jtOfficeWorker, true, true, true},
-                      TDoorBehindCase{"entering", false, jtOfficeWorker, true, true, false},
-                      TDoorBehindCase{"zombie", true, jtZombie, true, false, false},
-                      TDoorBehindCase{"no zone", true, jtOfficeWorker, false, false, false}),
+    ::testing::Values(TDoorBehindCase{"leaving", true, jtOfficeWorker, ztHousing, true, true},
+                      TDoorBehindCase{"entering", false, jtOfficeWorker, ztHousing, true, false},
+                      TDoorBehindCase{"zombie", true, jtZombie, ztHousing, false, false},
+                      TDoorBehindCase{"no zone", true, jtOfficeWorker, ztNone, false, false},
+                      TDoorBehindCase{"shop door", true, jtOfficeWorker, ztMiscShop, false, false},
+                      TDoorBehindCase{"office door", false, jtOfficeWorker, ztOffice, false, false}),
     [](const auto& info) {
       std::string s = info.param.name;
       for (char& ch : s)
@@ -233,6 +235,24 @@ TEST(MoveManualTest, ItemIsPickedUpAndRemoved) {
   EXPECT_TRUE(drop->Empty()) << "the drop is gone";
   EXPECT_TRUE(map->Activators.empty());
   EXPECT_EQ(map->NodeAt(2, 1)->Activator, nullptr);
+}
+
+TEST(MoveManualTest, OnlyTheLivingPickUpAnItem) {
+  TWorldBuilder b;
+  const pMap map = b.Map(0, 0);
+  TInventorySlot money;
+  money.Category = itMoney;
+  money.Quantity = 250;
+  const pActivator drop = b.PlaceObject(map, P(2, 1), std::make_unique<TItemDrop>(money));
+  const pCreature cell = b.PlaceCitizen(map, P(1, 1));
+  TCitizen& c = *Deref(cell);
+  c.Money = 10;
+  c.fAlive = false;
+  EXPECT_TRUE(c.MoveManual(P(2, 1))) << "a drop does not block";
+  EXPECT_EQ(Where(c), "(2,1)");
+  EXPECT_EQ(c.Money, 10);
+  EXPECT_FALSE(drop->Empty()) << "the drop stays";
+  EXPECT_EQ(map->NodeAt(2, 1)->Activator, drop);
 }
 
 TEST(MoveManualTest, DoorsOpenOrTellTheLockHeld) {
@@ -328,6 +348,36 @@ TEST(MoveToTest, EnclosedTargetIsRefused) {
   EXPECT_EQ(Where(c), "(1,1)");
 }
 
+// Sectors of 10 x 6 tiles, so a width taken for a height (or the reverse) aims off the map or lands elsewhere.
+TEST(EdgeCrossingTest, EachEdgeIsReachedThenCrossedToTheFacingEdge) {
+  struct TCase {
+    const char* edge;
+    int fromX, fromY, toX, toY;  // sectors
+    TPos start;
+    TPos exit;  // the tile the walk aims at, reached in one step
+    TPos arrival;
+  };
+  const TCase cases[] = {
+      {"south", 0, 0, 0, 1, P(4, 4), P(4, 5), P(4, 0)},
+      {"east", 0, 0, 1, 0, P(8, 3), P(9, 3), P(0, 3)},
+      {"north", 0, 1, 0, 0, P(4, 1), P(4, 0), P(4, 5)},
+      {"west", 1, 0, 0, 0, P(1, 3), P(0, 3), P(9, 3)},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.edge);
+    TWorldBuilder b(TestSetup(2, 2, 10, 6));
+    b.View(b.Map(1, 1));  // the walk is off the viewed map: straight steps
+    TCitizen& c = *Deref(b.PlaceCitizen(b.Map(k.fromX, k.fromY), k.start));
+    const pMap to = b.Map(k.toX, k.toY);
+    EXPECT_TRUE(c.MoveToComplete(P(2, 2), to));
+    EXPECT_EQ(c.SubDest, k.exit);
+    EXPECT_EQ(c.Position, k.exit);
+    EXPECT_TRUE(c.MoveToComplete(P(2, 2), to));
+    EXPECT_EQ(c.CurrentMap, to);
+    EXPECT_EQ(c.Position, k.arrival);
+  }
+}
+
 // --- Walking across maps
 
 class AcrossMapsTest : public ::testing::Test {
@@ -393,6 +443,40 @@ TEST_F(AcrossMapsTest, UpTheBuildingStairAndDownAgain) {
   EXPECT_TRUE(c.MoveToComplete(P(5, 2), b.Map(0, 0)));
   EXPECT_EQ(c.CurrentMap, b.Map(0, 0));
   EXPECT_EQ(Where(c), "(5,6)");
+}
+
+TEST_F(AcrossMapsTest, UpFromAFloorByItsUpStair) {
+  const PBuildingAncestor building = b.AddBuilding(b.Map(0, 0), 2, 5, 5);
+  const pMap first = building->Get()->LevelMap(0);
+  const pMap second = building->Get()->LevelMap(1);
+  first->ExitUp = second;
+  first->ExitUpStair = PlaceStair(b, first, P(3, 3), second, P(2, 2)).MySelf;
+  second->ExitDown = first;
+  second->exitDownStair = PlaceStair(b, second, P(2, 2), first, P(3, 3)).MySelf;
+  TCitizen& c = Place(first, P(1, 3));
+  // The last link of a chain planned from the street (a floor's own chain leads out and back in).
+  c.SavedMapPath = {second};
+  EXPECT_TRUE(c.MoveToComplete(P(1, 1), second));
+  EXPECT_EQ(c.SubDest, P(3, 3)) << "the floor's up stair";
+  EXPECT_EQ(c.SubMapDest, second);
+  EXPECT_EQ(c.CurrentMap, first);
+  EXPECT_TRUE(c.MoveToComplete(P(1, 1), second));
+  EXPECT_EQ(Where(c), "(3,3)");
+  EXPECT_TRUE(c.MoveToComplete(P(1, 1), second));
+  EXPECT_EQ(c.CurrentMap, second);
+  EXPECT_EQ(Where(c), "(2,2)");
+}
+
+TEST_F(AcrossMapsTest, TheStreetEntersAFloorByTheBuildingsStairNotItsOwnUpLink) {
+  const PBuildingAncestor building = b.AddBuilding(b.Map(0, 0), 1, 5, 5);
+  const pMap floor = building->Get()->LevelMap(0);
+  PlaceStair(b, b.Map(0, 0), P(5, 5), floor, P(1, 1), building->Get()->BaseZone);
+  // The street's own up link, as the last building of a sector with floors leaves it, is no way in.
+  b.Map(0, 0)->ExitUp = floor;
+  b.Map(0, 0)->ExitUpStair = PlaceStair(b, b.Map(0, 0), P(2, 2), floor, P(1, 1)).MySelf;
+  TCitizen& c = Place(b.Map(0, 0), P(5, 4));
+  EXPECT_TRUE(c.MoveToComplete(P(3, 3), floor));
+  EXPECT_EQ(c.SubDest, P(5, 5));
 }
 
 TEST_F(AcrossMapsTest, PassagesThatAreNoStairsOrLeadNowhere) {
@@ -584,6 +668,34 @@ TEST_F(NearbyTest, FollowIdlesNearStepsWhenSeenWalksOtherwise) {
 
   TWorldBuilder::MakeDead(otherCell);
   EXPECT_FALSE(Self().MoveFollow(otherCell, 1));
+}
+
+TEST_F(NearbyTest, FollowWalksAroundWhatBlocksTheSightLine) {
+  b.View(map);
+  Self().Position = P(1, 9);
+  Other().Position = P(8, 9);
+  b.Paint(map, {"", "", "", "", "", "", "", "", "", "..~"});  // water: seen across, not walked
+  ASSERT_TRUE(Self().IsVisible(otherCell));
+  EXPECT_TRUE(Self().MoveFollow(otherCell, 1));
+  EXPECT_NE(Where(Self()), "(2,9)");
+  EXPECT_EQ(Self().Position.X, 2) << "a planned step round the water";
+  EXPECT_FALSE(Self().CalculatedPath.empty());
+}
+
+TEST_F(NearbyTest, FollowWithoutAMapFailsWithItsLine) {
+  struct TCase {
+    const char* who;
+    bool selfLost;
+  };
+  for (const TCase& k : {TCase{"the target", false}, TCase{"the follower", true}}) {
+    SCOPED_TRACE(k.who);
+    (k.selfLost ? Self() : Other()).CurrentMap = nullptr;
+    b.Log.Clear();
+    EXPECT_FALSE(Self().MoveFollow(otherCell, 1));
+    EXPECT_EQ(b.Log.Texts(), std::vector<std::string>{"0: Exception Follow:Self follow:Other"});
+    Self().CurrentMap = map;
+    Other().CurrentMap = map;
+  }
 }
 
 TEST_F(NearbyTest, IdleDrawsOnceWhenItStays) {
