@@ -56,6 +56,13 @@ TStair& PlaceStair(TWorldBuilder& b, pMap map, TPos pos, pMap dest, TPos destPos
   return s;
 }
 
+pActivator PlaceMoneyDrop(TWorldBuilder& b, pMap map, TPos pos, int16_t amount) {
+  TInventorySlot money;
+  money.Category = itMoney;
+  money.Quantity = amount;
+  return b.PlaceObject(map, pos, std::make_unique<TItemDrop>(money));
+}
+
 // --- Steps along a plan
 
 TEST(StepPathTest, ClosedDoorSpendsTheStep) {
@@ -223,10 +230,7 @@ TEST(MoveManualTest, ObjectsInTheWay) {
 TEST(MoveManualTest, ItemIsPickedUpAndRemoved) {
   TWorldBuilder b;
   const pMap map = b.Map(0, 0);
-  TInventorySlot money;
-  money.Category = itMoney;
-  money.Quantity = 250;
-  const pActivator drop = b.PlaceObject(map, P(2, 1), std::make_unique<TItemDrop>(money));
+  const pActivator drop = PlaceMoneyDrop(b, map, P(2, 1), 250);
   TCitizen& c = *Deref(b.PlaceCitizen(map, P(1, 1)));
   c.Money = 10;
   EXPECT_TRUE(c.MoveManual(P(2, 1)));
@@ -240,10 +244,7 @@ TEST(MoveManualTest, ItemIsPickedUpAndRemoved) {
 TEST(MoveManualTest, OnlyTheLivingPickUpAnItem) {
   TWorldBuilder b;
   const pMap map = b.Map(0, 0);
-  TInventorySlot money;
-  money.Category = itMoney;
-  money.Quantity = 250;
-  const pActivator drop = b.PlaceObject(map, P(2, 1), std::make_unique<TItemDrop>(money));
+  const pActivator drop = PlaceMoneyDrop(b, map, P(2, 1), 250);
   const pCreature cell = b.PlaceCitizen(map, P(1, 1));
   TCitizen& c = *Deref(cell);
   c.Money = 10;
