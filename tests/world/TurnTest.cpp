@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Random.h"
+#include "content/DisplayTexts.h"
 #include "support/ItemRecords.h"
 #include "support/WorldBuilder.h"
 #include "world/World.h"
@@ -212,6 +214,21 @@ TEST_F(CacheTest, ContainerLists) {
   }
 }
 
+// Every zone kind: the five shop-like kinds take goods in, factories and depots give them out.
+TEST_F(CacheTest, ContainerListsByEveryZoneKind) {
+  std::vector<std::pair<TZoneType, pActivator>> placed;
+  for (int kind = ztDefault; kind <= ztDisco; ++kind)
+    placed.emplace_back(static_cast<TZoneType>(kind), Container(static_cast<TZoneType>(kind), 11));
+  const TWorldCache cache = Refresh();
+  for (const auto& [kind, cell] : placed) {
+    const bool in = kind == ztWeaponShop || kind == ztMiscShop || kind == ztFoodShop || kind == ztHospital ||
+                    kind == ztRestaurant;
+    const bool out = kind == ztFactory || kind == ztDepot;
+    EXPECT_EQ(Lists(cache.ContainerIn, cell), in) << ZoneTypeToString(kind);
+    EXPECT_EQ(Lists(cache.ContainerOut, cell), out) << ZoneTypeToString(kind);
+  }
+}
+
 TEST_F(CacheTest, ShopsBenchesBedsAndParks) {
   const pZone hospital = b.AddZone(map, {0, 5}, {4, 9}, ztHospital);
   const pZone housing = b.AddZone(map, {5, 5}, {9, 9}, ztHousing);
@@ -258,6 +275,7 @@ TEST_F(CacheTest, CreatureListsHoldTheDeadAndTheUpperFloors) {
   const pCreature upstairs = b.PlaceCitizen(floor, {1, 1});
   TWorldBuilder::MakeDead(dead);
   map->NPCList.push_back(living);  // left over from an earlier turn
+  floor->NPCList.push_back(upstairs);
 
   static_cast<void>(Refresh());
   EXPECT_EQ(map->NPCList, (TCreatureList{living, dead}));

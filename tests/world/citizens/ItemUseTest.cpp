@@ -338,6 +338,16 @@ TEST_F(ItemUseTest, OwnedContainersOfShopsAndHospitalsAreNotTheOwnersLarder) {
   }
 }
 
+TEST_F(ItemUseTest, SlotsOutsideTheInventoryAreRefused) {
+  TMiscItemDef& pills = AddMiscItem(DB(), "pills", mtMedicine, {iuHealing});
+  Carry(pills);
+  const int count = C().Inventory->Count;
+  for (const int slot : {-1, count, count + 1, count * 1000}) {
+    EXPECT_FALSE(C().EquipItem(slot)) << "slot " << slot;
+    EXPECT_FALSE(C().UseItem(slot)) << "slot " << slot;
+  }
+}
+
 TEST_F(ItemUseTest, StaminaFallsToItsFloorAndRunningStops) {
   TItemEffect& tired = AddEffect(DB(), "tired", -1, 100);
   tired.FatigueModifier = -10;

@@ -175,6 +175,39 @@ TEST_F(ModifiersTest, ExpiringEntriesLeaveTheOthersCountedOnce) {
   EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{101, 101})) << "one chance draw per entry left";
 }
 
+// Each recomputation starts from nothing: a lasting effect counts once however often the total is made, and
+// nothing of it stays once it is gone.
+TEST_F(ModifiersTest, EveryRecomputationStartsFromZero) {
+  TItemEffect& e = Effect("steady");
+  e.AlterStats = e.AlterSkills = e.AlterNeeds = e.Addictive = e.Infection = true;
+  e.StatsModifier.fill(2);
+  e.SkillModifier.fill(3);
+  e.NeedsModifier.fill(4);
+  e.AlertModifier = 5;
+  e.AddictStrength = 6;
+  e.FatigueModifier = 7;
+  e.AccuracyChange = 8;
+  e.ViewModifier = 9;
+  e.Damage = 10;
+  Add("steady");
+  for (int turn = 0; turn < 3; ++turn) M().CalculateTotal();
+  const TItemEffect& t = M().Total;
+  EXPECT_EQ(t.StatsModifier[stCharisma], 2);
+  EXPECT_EQ(t.SkillModifier[skRifle], 3);
+  EXPECT_EQ(t.NeedsModifier[nkFun], 4);
+  EXPECT_EQ(t.AlertModifier, 5);
+  EXPECT_EQ(t.AddictStrength, 0) << "cleared, never summed";
+  EXPECT_FALSE(t.Addictive) << "cleared, never summed";
+  EXPECT_EQ(t.FatigueModifier, 7);
+  EXPECT_EQ(t.AccuracyChange, 8);
+  EXPECT_EQ(t.ViewModifier, 9);
+  EXPECT_EQ(t.Damage, 10);
+  ASSERT_TRUE(M().DeleteEffect(std::string_view("steady")));
+  M().CalculateTotal();
+  EXPECT_FALSE(t.AlterStats || t.AlterSkills || t.AlterNeeds || t.Addictive || t.Infection);
+  EXPECT_EQ(t.AlertModifier + t.AddictStrength + t.FatigueModifier + t.AccuracyChange + t.ViewModifier, 0);
+}
+
 TEST_F(ModifiersTest, ACancelListRemovesItsTargetsEveryTurnItIsCounted) {
   Effect("bleeding", 100, -1).Damage = 2;
   TItemEffect& bandage = Effect("bandage", 100, 1);

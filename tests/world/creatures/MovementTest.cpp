@@ -558,7 +558,9 @@ TEST_F(AcrossMapsTest, UnlinkedAndUnplannableMaps) {
 
   b.Map(0, 1)->Ring = crSpecial;
   b.Log.Clear();
+  c.SavedMapPath = {b.Map(1, 1)};  // a chain kept from an earlier walk
   EXPECT_FALSE(c.MoveToComplete(P(2, 2), b.Map(0, 1)));
+  EXPECT_TRUE(c.SavedMapPath.empty()) << "a failed plan keeps no chain";
   ASSERT_EQ(Lines().size(), 2u);
   EXPECT_EQ(Lines()[1], "0: PathGlobal: Error using MapPathing");
   EXPECT_EQ(Where(c), "(3,3)");

@@ -287,6 +287,33 @@ TEST_F(ShopSaleTest, TripOffersAWeaponOnlyAboveThePriceOfTheOneInHand) {
   }
 }
 
+// Only a weapon firing cartridges brings its 250; one that costs every dollar the buyer has is affordable.
+TEST_F(ShopSaleTest, TripBuysAmmunitionOnlyForWeaponsThatFireIt) {
+  struct TCase {
+    const char* what;
+    TAmmoType ammo;
+    bool usesAmmo;
+    bool cartridges;
+  };
+  TDatabase& db = *b.World().DB;
+  shop->Category = shWeapon;
+  Buyer().Job = jtCop;
+  Buyer().Needs = {300, 0, 0, 0, 0, 0};
+  for (const TCase& k : {TCase{"pistol", amGun, true, true}, TCase{"club", amNone, false, false},
+                         TCase{"grenade", amThrow, true, false}, TCase{"bow without cartridges", amRifle, false, false}}) {
+    SCOPED_TRACE(k.what);
+    TWeapon& weapon = AddWeapon(db, k.what, 300, k.ammo);
+    weapon.UsesAmmo = k.usesAmmo;
+    Own().ClearAllSlots();
+    ASSERT_TRUE(Own().AddItem(itWeapon, &weapon, 1));
+    Buyer().Inventory->ClearAllSlots();
+    Buyer().Equipped = -1;
+    Buyer().Money = 300;
+    ASSERT_TRUE(shop->Use(buyer)) << "its price is all the buyer has";
+    EXPECT_EQ(Buyer().Inventory->HasItemType(itAmmo), k.cartridges);
+  }
+}
+
 // Weapons and armour of a weapon shop, misc items of a misc shop.
 class ShopRestockTest : public ::testing::Test {
  protected:
@@ -441,6 +468,18 @@ TEST_F(ShopRestockTest, PawnShopAndShopWithoutCategoryStayEmpty) {
     shop.AddItems();
     EXPECT_EQ(shop.ItemList->GetUsedSlotCount(), 0);
     EXPECT_TRUE(trace.Draws().empty());
+  }
+}
+
+TEST(ShopRestockEmptyListsTest, EveryAttemptStillDrawsAndNothingIsStocked) {
+  TDatabase db;
+  for (TShopCategory cat : {shWeapon, shMisc}) {
+    TShop shop(&db, cat);
+    TRandomTrace trace;
+    shop.AddItems();
+    EXPECT_EQ(shop.ItemList->GetUsedSlotCount(), 0);
+    // 100 weapon attempts and 10 armour attempts, or 100 misc attempts, each drawing from 0.
+    EXPECT_EQ(trace.Bounds(), std::vector<int32_t>(cat == shWeapon ? 110 : 100, 0)) << int{cat};
   }
 }
 
