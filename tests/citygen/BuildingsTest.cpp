@@ -137,11 +137,39 @@ TEST(BuildLShapeTest, EachLPlotCutsItsQuarter) {
     for (int y = std::min(k.oy0, k.wy); y <= std::max(k.oy1, k.wy); ++y)
       if (y != d.Y || d.X != k.wx) { EXPECT_TRUE(m.NodeAt(k.wx, y)->Data->Block) << look << " wall column at " << y; }
     EXPECT_TRUE(m.NodeAt(k.ix, k.iy)->Data->Indoor) << look;
+    // The plan sets tiles only; the tile flags and hit points follow from them afterwards.
+    EXPECT_EQ(m.NodeAt(10, 26 - (k.oy0 == 10 ? 0 : 16))->HP, 200) << look << ": an outer wall corner";
+    EXPECT_EQ(m.NodeAt(k.ox0 + 2, k.oy0 + 2)->HP, 50) << look << ": the paved quarter";
+    EXPECT_TRUE(m.NodeAt(k.wx, k.wy)->BlockPath) << look;
   }
 }
 
 // A bar across the north half and a stem a quarter in from each side, open to each other, the door in the
 // middle of the stem's south wall; the rest of the plot is outdoor.
+// The first draw of a square ground plan picks the wall (west, east, north, south), the next the cell
+// along it between the corners.
+TEST(BuildSquareTest, TheEntranceWallFollowsTheSideDraw) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    TCityFixture f;
+    f.AddZoneDef("flat", ztHousing);
+    TBuilding& b = f.AddBuilding(10, 10, 19, 17);
+    const TBuildingDef* def = f.AddBuildingDef("house", ztHousing, bsSmall, "flat");
+    RandSeed = seed;
+    TRandomTrace trace;
+    f.Construct(b, def);
+    const std::vector<TRandomDraw> d = trace.Draws();
+    ASSERT_GE(d.size(), 3u);
+    const int side = d[1].result;  // after the level's plan draw
+    const int16_t along = static_cast<int16_t>(d[2].result);
+    EXPECT_EQ(d[2].n, side <= 1 ? 17 - 10 - 1 : 19 - 10 - 1) << seed;
+    const TPos expected = side == 0   ? TPos{10, static_cast<int16_t>(11 + along), 0}
+                          : side == 1 ? TPos{19, static_cast<int16_t>(11 + along), 0}
+                          : side == 2 ? TPos{static_cast<int16_t>(11 + along), 10, 0}
+                                      : TPos{static_cast<int16_t>(11 + along), 17, 0};
+    EXPECT_EQ(b.Entrance->Get()->Position, expected) << seed << " side " << side;
+  }
+}
+
 TEST(BuildTShapeTest, BarStemOpeningAndDoor) {
   TCityFixture f;
   f.AddZoneDef("mall", ztMiscShop);
@@ -187,6 +215,11 @@ TEST(PlaceStairsTest, ThreeFloorsGetTheirStairsAndLinks) {
     EXPECT_EQ(CountKind(floor, atStair), k == 2 ? 1 : 2) << k;
   }
   EXPECT_EQ(b.LevelMap(2)->ExitUpStair, nullptr) << "the top floor has no up stair";
+  // Until a faction claims it, no level belongs to one.
+  for (const pZone& zone : {b.BaseZone, b.LevelZone(0), b.LevelZone(1), b.LevelZone(2)}) {
+    EXPECT_EQ(zone->FactionID, kNone);
+    EXPECT_EQ(zone->FactionPtr, nullptr);
+  }
   EXPECT_EQ(b.LevelMap(1)->ExitUp, b.LevelMap(2));
   EXPECT_EQ(CountKind(*sector, atStair), 1);
 }
