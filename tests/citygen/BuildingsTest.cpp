@@ -171,16 +171,23 @@ TEST(BuildSquareTest, TheEntranceWallFollowsTheSideDraw) {
 }
 
 TEST(BuildTShapeTest, BarStemOpeningAndDoor) {
-  TCityFixture f;
-  f.AddZoneDef("mall", ztMiscShop);
-  TBuilding& b = f.AddBuilding(10, 10, 26, 26, blTshape);
-  f.Construct(b, f.AddBuildingDef("mall", ztMiscShop, bsLarge, "mall"));
   std::vector<std::string> expected{"#################"};
   for (int y = 11; y <= 17; ++y) expected.push_back("#...............#");
   expected.push_back("#####.......#####");
   for (int y = 19; y <= 25; ++y) expected.push_back(",,,,#.......#,,,,");
   expected.push_back(",,,,####D####,,,,");
-  EXPECT_EQ(f.Picture(*f.Sector(), 10, 10, 26, 26), expected);
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    TCityFixture f;
+    f.AddZoneDef("mall", ztMiscShop);
+    TBuilding& b = f.AddBuilding(10, 10, 26, 26, blTshape);
+    RandSeed = seed;
+    TRandomTrace trace;
+    f.Construct(b, f.AddBuildingDef("mall", ztMiscShop, bsLarge, "mall"));
+    EXPECT_EQ(f.Picture(*f.Sector(), 10, 10, 26, 26), expected) << seed;
+    // After the level's plan draw, a 1 paves the plot round the T, anything else grasses it.
+    ASSERT_GE(trace.Draws().size(), 2u);
+    EXPECT_EQ(f.Sector()->NodeAt(12, 22)->Data->ID, trace.Draws()[1].result == 1 ? "pave" : "grass") << seed;
+  }
 }
 
 TEST(PlaceStairsTest, ThreeFloorsGetTheirStairsAndLinks) {

@@ -1,6 +1,7 @@
 // City rings, the ring re-draws, and the plot planner's buildings and rectangles.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ TEST(PlotRectTest, OnePlotAndMultiPlotRectangles) {
 TEST(PlotPlannerTest, MultiPlotBuildingsStayOffRoadsAndTheFirstRowAndColumn) {
   int multi = 0;
   int parks = 0;
+  bool sawFive[2] = {false, false};
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     TCityFixture f;
     const pMap map = f.Sector();
@@ -134,6 +136,7 @@ TEST(PlotPlannerTest, MultiPlotBuildingsStayOffRoadsAndTheFirstRowAndColumn) {
     RandSeed = seed;
     const int before = f.World().BCount;
     f.World().MakeBuildingList(map, static_cast<TCityRing>(seed % 3));
+    int veryLarge = 0;
     EXPECT_EQ(f.World().BCount - before, static_cast<int>(map->Buildings.size()));
     EXPECT_NE(map->Name.find("Elm "), std::string::npos);
     for (int x = 0; x < 7; ++x)
@@ -147,6 +150,16 @@ TEST(PlotPlannerTest, MultiPlotBuildingsStayOffRoadsAndTheFirstRowAndColumn) {
         continue;
       }
       ++multi;
+      // The first plot is drawn in 1..5 on both axes; the size follows the plots spanned.
+      sawFive[0] = sawFive[0] || px == 5;
+      sawFive[1] = sawFive[1] || py == 5;
+      EXPECT_LE(px, 5) << seed;
+      EXPECT_LE(py, 5) << seed;
+      const int spanX = b.Location.Right / 9 - px + 1;
+      const int spanY = b.Location.Bottom / 9 - py + 1;
+      const TBuildingSize bySpan = spanX == 3 ? bsVeryLarge : spanX == 2 && spanY == 2 ? bsLarge : bsMedium;
+      EXPECT_EQ(b.Size, bySpan) << seed << " at plot " << px << "," << py;
+      if (b.Size == bsVeryLarge) ++veryLarge;
       if (b.Category == ztPark) ++parks;
       EXPECT_GE(b.Location.Left, 9) << seed;
       EXPECT_GE(b.Location.Top, 9) << seed;
@@ -156,10 +169,38 @@ TEST(PlotPlannerTest, MultiPlotBuildingsStayOffRoadsAndTheFirstRowAndColumn) {
           EXPECT_NE(map->AbsMap[x / 9][y / 9].Kind, 255) << seed << " at " << x << "," << y << " from " << px << ","
                                                          << py;
     }
+    EXPECT_EQ(f.World().VeryLargeBuildingCount, veryLarge) << seed;
   }
+  EXPECT_TRUE(sawFive[0] && sawFive[1]);
   ASSERT_GT(multi, 600);
   EXPECT_GT(parks * 100, multi * 20);
   EXPECT_LT(parks * 100, multi * 30);
+}
+
+// An L-quartet gives four one-plot buildings their corners: north-west, north-east, south-west, south-east.
+TEST(PlotPlannerTest, LQuartetsTakeTheirFourCorners) {
+  int quartets = 0;
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    TCityFixture f;
+    const pMap map = f.Sector();
+    MakeDefaultSectorLayout({true, true, true, true}, map->AbsMap);
+    RandSeed = seed;
+    f.World().MakeBuildingList(map, crOuter);
+    std::map<std::pair<int, int>, TBuildingLook> looks;
+    for (const PBuildingAncestor& cell : map->Buildings) {
+      const auto& b = dynamic_cast<const TBuilding&>(*cell->Get());
+      if (b.Size == bsSmall) looks[std::pair(b.Location.Left / 9, b.Location.Top / 9)] = b.Shape;
+    }
+    for (const auto& [plot, look] : looks) {
+      if (look != blLshapeNW) continue;
+      ++quartets;
+      const auto [x, y] = plot;
+      EXPECT_EQ(looks[std::pair(x + 1, y)], blLshapeNE) << seed << " at " << x << "," << y;
+      EXPECT_EQ(looks[std::pair(x, y + 1)], blLshapeSW) << seed << " at " << x << "," << y;
+      EXPECT_EQ(looks[std::pair(x + 1, y + 1)], blLshapeSE) << seed << " at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(quartets, 5);
 }
 
 TEST(PlotPlannerTest, TheWantedMultiPlotCountFollowsTheRing) {
