@@ -1,4 +1,4 @@
-// The world turn of a hand-built city: 16 sector maps, each a town of 125 citizens of mixed jobs.
+// The world turn of a hand-built city: 16 sector maps, each a walled town of 125 citizens of mixed jobs.
 #include <benchmark/benchmark.h>
 
 #include "base/Random.h"

@@ -12,16 +12,25 @@ namespace {
 
 TPos At(int x, int y) { return TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0}; }
 
-// An indoor zone, its floor painted indoor; parks stay outdoors.
+void SetTile(TWorldBuilder& b, pMap map, int x, int y, char terrain) {
+  TNode* node = map->NodeAt(x, y);
+  node->Data = b.Tile(terrain);
+  node->HP = node->Data->Health;
+  node->BlockVision = node->Data->BlockView;
+  node->BlockPath = node->Data->Block;
+}
+
+// An indoor zone, its floor painted indoor, with walls round it that leave a two-tile doorway in the middle
+// of each side; parks stay outdoors and open.
 pZone Room(TWorldBuilder& b, pMap map, TPos a, TPos z, TZoneType kind) {
   if (kind != ztPark) {
+    const int midX = (a.X + z.X) / 2;
+    const int midY = (a.Y + z.Y) / 2;
     for (int y = a.Y; y <= z.Y; ++y) {
       for (int x = a.X; x <= z.X; ++x) {
-        TNode* node = map->NodeAt(x, y);
-        node->Data = b.Tile(',');
-        node->HP = node->Data->Health;
-        node->BlockVision = node->Data->BlockView;
-        node->BlockPath = node->Data->Block;
+        const bool border = x == a.X || x == z.X || y == a.Y || y == z.Y;
+        const bool gap = (x == midX || x == midX + 1) || (y == midY || y == midY + 1);
+        SetTile(b, map, x, y, border && !gap ? '#' : ',');
       }
     }
   }
@@ -156,11 +165,11 @@ TTown BuildTown(TWorldBuilder& b, pMap street, int people) {
   gangData->Zones.push_back(town.hq);
   gangData->Zones.push_back(town.park);
 
-  const pActivator fridge = b.PlaceObject(street, At(18, 10), std::make_unique<TFoodDistro>(), town.home);
-  const pActivator pantry = Container(b, street, At(1, 1), town.home, mtFood);
+  const pActivator fridge = b.PlaceObject(street, At(17, 9), std::make_unique<TFoodDistro>(), town.home);
+  const pActivator pantry = Container(b, street, At(16, 9), town.home, mtFood);
   for (int bed = 0; bed < people; ++bed) {
     const int job = bed % (jtThief + 1);
-    const TPos pos = At(1 + (bed * 5) % 38, bed % 2 == 0 ? 11 : 21);
+    const TPos pos = At(1 + (bed * 5) % 38, bed % 2 == 0 ? 11 : 21);  // in the streets between the rooms
     const pCreature cell = b.PlaceCitizen(street, pos, static_cast<TJobType>(job), "NPC " + std::to_string(bed));
     TCitizen& c = *Deref(cell);
     c.FactionID = FactionOf(c.Job);

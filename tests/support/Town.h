@@ -1,5 +1,5 @@
-// A small hand-built town on one street map: a home, shops, a restaurant, a hospital, a factory, an office,
-// a park, a bank and a gang's headquarters, with people of every job who own a bed each.
+// A small hand-built town on one street map: walled rooms for a home, shops, a restaurant, a hospital, a
+// factory, an office, a bank and a gang's headquarters, an open park, and people of every job, a bed each.
 #pragma once
 
 #include <string>
@@ -12,9 +12,10 @@ struct TTown {
   TCreatureList people;
 };
 
-// Builds the town in the 40 x 40 tiles at the map's top-left corner with that many citizens (at most 128),
-// whose jobs run from jtUnemployed to jtThief and round again. The content (items, factions) is added to
-// the world by the first call. Draws from the generator (shop stocks, lock strengths).
+// Builds the town in the 40 x 40 tiles at the map's top-left corner with that many citizens (at most 125),
+// whose jobs run from jtUnemployed to jtThief and round again; its rooms are walled, with doorways. The
+// content (items, factions) is added to the world by the first call. Draws from the generator (shop stocks,
+// lock strengths).
 TTown BuildTown(TWorldBuilder& b, pMap street, int people = jtThief + 1);
 
 // Positions, maps, states, needs, money and job queues of every person of the world, as text.

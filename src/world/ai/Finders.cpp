@@ -167,8 +167,9 @@ pActivator TCitizen::FindShop(TMiscItemType subCat) const {
   const int32_t own = Random(101);
   if (own >= 90) found = FromCache(MyActivators, sells);
   if (found.empty() && World)
-    found = FromCache(World->DataCache.ShopList,
-                      [this, &sells](const TActivator& object) { return sells(object) && Reachable(*this, object, 2); });
+    found = FromCache(World->DataCache.ShopList, [this, &sells](const TActivator& object) {
+      return sells(object) && Reachable(*this, object, 2);
+    });
   return DrawFrom(found);
 }
 

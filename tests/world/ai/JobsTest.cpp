@@ -63,8 +63,11 @@ TEST_F(JobsTest, UseShopAndUseItem) {
   } refused[] = {{"out of reach", P(8, 5), true}, {"refused", P(4, 4), false}};
   for (const auto& r : refused) {
     c.Orders.ClearJobList();
-    std::unique_ptr<TActivator> object = r.usable ? std::unique_ptr<TActivator>(std::make_unique<TUsableThing>(atSleep))
-                                                   : std::make_unique<TPlainThing>();
+    std::unique_ptr<TActivator> object;
+    if (r.usable)
+      object = std::make_unique<TUsableThing>(atSleep);
+    else
+      object = std::make_unique<TPlainThing>();
     TAIJob job = JobOf(aoUse, 5);
     job.DestObject = b.PlaceObject(b.Map(0, 0), r.where, std::move(object));
     c.Orders.AddJob(job);
