@@ -172,6 +172,11 @@ namespace {
 
 // Steps shared by both chances from the skill bonus to the running penalty, then the effects' change after
 // `part` (nullopt for a tile).
+// A ranged weapon's base chance: perception and accuracy, less the accuracy lost over the distance.
+float RangedBase(const TCitizen& c, const TWeapon& w, int dist) {
+  return Store(c.GetStats(stPerception) + w.Accuracy - (static_cast<double>(w.Accuracy) * w.AccuracyLoss * dist) / 100);
+}
+
 struct TChanceSteps {
   TCitizen& attacker;
   const TWeapon& w;
@@ -210,11 +215,7 @@ int TCitizen::GetHitChance(const pCreature& target, bool burst, TBodyPart part) 
   const TWeapon* w = GetWeapon();
   if (!w || w->Range < dist) return 0;
 
-  float c = 0;
-  if (IsMelee(*w))
-    c = Store(GetStats(stAgility) - t->GetStats(stAgility) + w->Accuracy);
-  else
-    c = Store(GetStats(stPerception) + w->Accuracy - (static_cast<double>(w->Accuracy) * w->AccuracyLoss * dist) / 100);
+  float c = IsMelee(*w) ? Store(GetStats(stAgility) - t->GetStats(stAgility) + w->Accuracy) : RangedBase(*this, *w, dist);
   if (c > kMaxChance) c = kMaxChance;
   const TChanceSteps steps{*this, *w};
   c = steps.SkillAndState(c, burst);
@@ -234,11 +235,7 @@ int TCitizen::GetHitChanceLoc(TPos tgpos, bool burst) {
   const int dist = GetDistanceTo(tgpos);
   if (dist > w->Range) return -1;
 
-  float c = 0;
-  if (IsMelee(*w))
-    c = Store(GetStats(stAgility) + w->Accuracy);
-  else
-    c = Store(GetStats(stPerception) + w->Accuracy - (static_cast<double>(w->Accuracy) * w->AccuracyLoss * dist) / 100);
+  float c = IsMelee(*w) ? Store(GetStats(stAgility) + w->Accuracy) : RangedBase(*this, *w, dist);
   if (c > kMaxChance) c = kMaxChance;
   const TChanceSteps steps{*this, *w};
   return steps.Finish(steps.SkillAndState(c, burst));

@@ -103,7 +103,6 @@ TLocalFaction TFactionManager::NewBlankFaction() {
   TLocalFaction f;
   f.Name = "New Faction";
   f.ID = "new-id";
-  f.Color = 0;
   f.SpriteID = -1;
   f.Legal = true;
   f.EffectName = kNone;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/Random.h"
@@ -262,25 +263,29 @@ TEST_F(CombatTest, SkillBonusByAmmunition) {
   TWeapon& gun = Pistol();
   gun.AccuracyLoss = 0;
   Arm(S(), gun, 12);
-  S().Statistics[stPerception] = 8;  // 8 + 60 = 68; a bonus of 1.5 gives 69.5, rounded to 70
+  // A bonus of exactly 1.5 on 68 gives 69.5 and on 67 gives 68.5: both round to the even neighbour, so a
+  // bonus a hair too small or too large shows.
   struct TCase {
     TAmmoType ammo;
     TAgentSkills skill;
     int level;  // 75 x 20 / 1000 = 100 x 15 / 1000 = 1.5
-    int chance;
+    bool bonus;
   };
   const TCase cases[] = {
-      {amNone, skHandToHand, 75, 70}, {amGun, skHandgun, 75, 70},    {amBattery, skHandgun, 75, 70},
-      {amShotGun, skShotgun, 100, 70}, {amSMG, skRifle, 100, 70},     {amRifle, skRifle, 75, 70},
-      {amRocket, skRifle, 100, 68},   {amFuel, skHandgun, 100, 68},  {amThrow, skHandToHand, 100, 68},
+      {amNone, skHandToHand, 75, true}, {amGun, skHandgun, 75, true},    {amBattery, skHandgun, 75, true},
+      {amShotGun, skShotgun, 100, true}, {amSMG, skRifle, 100, true},     {amRifle, skRifle, 75, true},
+      {amRocket, skRifle, 100, false},   {amFuel, skHandgun, 100, false}, {amThrow, skHandToHand, 100, false},
   };
-  for (const TCase& k : cases) {
-    gun.AmmoType = k.ammo;
-    S().Skills.fill(0);
-    S().Skills[k.skill] = static_cast<int16_t>(k.level);
-    EXPECT_EQ(S().GetHitChance(target, false, bpBody), k.chance) << "ammunition " << int{k.ammo};
-    EXPECT_EQ(S().GetHitChanceLoc(P(3, 2), false), k.chance) << "ammunition " << int{k.ammo};
-  }
+  for (const TCase& k : cases)
+    for (const auto& [perception, withBonus, without] : {std::tuple{8, 70, 68}, std::tuple{7, 68, 67}}) {
+      S().Statistics[stPerception] = static_cast<int16_t>(perception);
+      gun.AmmoType = k.ammo;
+      S().Skills.fill(0);
+      S().Skills[k.skill] = static_cast<int16_t>(k.level);
+      const int chance = k.bonus ? withBonus : without;
+      EXPECT_EQ(S().GetHitChance(target, false, bpBody), chance) << "ammunition " << int{k.ammo} << " base " << perception + 60;
+      EXPECT_EQ(S().GetHitChanceLoc(P(3, 2), false), chance) << "ammunition " << int{k.ammo} << " base " << perception + 60;
+    }
 }
 
 TEST_F(CombatTest, DamageOfOneShotWithItsSpread) {
@@ -465,6 +470,7 @@ TEST_F(CombatTest, BloodLandsOnTheDrawnNeighbour) {
   T().Statistics[stEndurance] = 1000;
   T().fHealth = static_cast<int16_t>(T().CalcMaxHealth());
   T().MyBody->MaxHeal();
+  int trainings = 0;
   const int dx[9] = {-1, 1, 0, 0, -1, -1, 1, 1, 0};
   const int dy[9] = {0, 0, -1, 1, -1, 1, -1, 1, 0};
   for (const TPos at : {P(5, 5), P(0, 0), P(19, 19)}) {
@@ -480,6 +486,7 @@ TEST_F(CombatTest, BloodLandsOnTheDrawnNeighbour) {
       ASSERT_GE(S().Attack(target, false, bpHead), 0);
       const auto& d = trace.Draws();
       ASSERT_GE(d.size(), 2u);
+      if (d[1].result == 0) ++trainings;  // the roll, the training draw, then the blood
       const int side = d[d.size() - 2].result;
       const int sprite = d.back().result;
       seen[static_cast<size_t>(side)] = true;
@@ -489,6 +496,7 @@ TEST_F(CombatTest, BloodLandsOnTheDrawnNeighbour) {
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 9);
   }
+  EXPECT_EQ(S().Skills[skHandToHand], trainings) << "one point for each training draw of 0";
 }
 
 TEST_F(CombatTest, SmokeWeaponRaisesTheSmoke) {
@@ -505,6 +513,15 @@ TEST_F(CombatTest, SmokeWeaponRaisesTheSmoke) {
   ASSERT_EQ(trace.Bounds(), (std::vector<int32_t>{101, 50}));
   EXPECT_EQ(map->NodeAt(6, 6)->SmokeLevel, 10 + 150 + trace.Draws()[1].result);
   EXPECT_EQ(map->NodeAt(6, 6)->EffectID.str(), kNone);
+
+  // Off the viewed map the weapon's accuracy is the chance within range; beyond it nothing happens.
+  b.View(b.Map(1, 0));
+  trace.Clear();
+  static_cast<void>(S().AttackLoc(P(6, 6), false, bpBody));
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{101, 50}));
+  trace.Clear();
+  EXPECT_EQ(S().AttackLoc(P(19, 19), false, bpBody), -1);
+  EXPECT_TRUE(trace.Draws().empty());
 }
 
 TEST_F(CombatTest, AttackOnTheGoneOrUnseenMisses) {
@@ -578,11 +595,15 @@ TEST_F(CombatTest, AttackDrawsInOrderWithSplashEffectsAndBlood) {
       }
       part = r.Part();
     }
-    // The tile effect on the 3 x 3 square round the target: the duration's spread, two draws a tile.
+    // The tile effect on the 3 x 3 square round the target (x outer, y inner): the duration's spread, two
+    // draws a tile.
+    int firstDuration = 0;
     for (int tile = 0; tile < 9; ++tile) {
-      r.Next(2);
-      r.Next(2);
+      const int up = r.Next(2);
+      const int down = r.Next(2);
+      if (tile == 0) firstDuration = 5 + up - down;
     }
+    EXPECT_EQ(map->NodeAt(2, 1)->EffectDuration, firstDuration) << "seed " << seed;
     r.Next(9);
     r.Next(2);
     EXPECT_TRUE(r.Done()) << "seed " << seed;
@@ -712,22 +733,26 @@ TEST_F(CombatTest, DestructibleTilesAndObjects) {
   Arm(S(), gun, 12);
   auto box = std::make_unique<TClutter>("Box", 1);
   box->fDestructible = true;
-  box->Health = 50;
+  box->Health = 51;
   const pActivator object = b.PlaceObject(map, P(6, 2), std::move(box));
   T().Position = P(3, 3);
 
   struct TStep {
     int hp;
     bool vision, path;
+    int box;  // 51 -> 26 -> 1 (still standing) -> 0
   };
   // 100 -> 75 -> 50 (half of 100 lost: sight passes) -> 25 -> 0 (the way is open).
-  for (const TStep& k : {TStep{75, true, true}, TStep{50, false, true}, TStep{25, false, true}, TStep{0, false, false}}) {
+  for (const TStep& k : {TStep{75, true, true, 26}, TStep{50, false, true, 1}, TStep{25, false, true, 0},
+                         TStep{0, false, false, 0}}) {
     w().ForceRedraw = false;
     static_cast<void>(S().AttackLoc(P(6, 2), false, bpBody));
     EXPECT_EQ(node.HP, k.hp);
     EXPECT_EQ(node.BlockVision, k.vision) << "hp " << k.hp;
     EXPECT_EQ(node.BlockPath, k.path) << "hp " << k.hp;
     EXPECT_TRUE(w().ForceRedraw);
+    EXPECT_EQ(object->Get()->Health, k.box);
+    EXPECT_EQ(object->Get()->fDestroyed, k.box == 0) << "box health " << k.box;
   }
   EXPECT_EQ(object->Get()->Health, 0);
   EXPECT_TRUE(object->Get()->fDestroyed);

@@ -240,9 +240,11 @@ TEST(FactionsTest, FactionFilesRoundTripAndLoad) {
   ASSERT_TRUE(fs::copy_file(file, tmp.Path() / "data/factions/Load.kep"));
   tmp.Write("data/factions/old.kep", std::string(2000, '\0'));
   std::string error;
-  ASSERT_TRUE(m.LoadAllFactions(error)) << error;
-  EXPECT_EQ(IDs(m), (std::vector<std::string>{"Load", "gang"}));
-  EXPECT_EQ(m.Outdated, (std::vector<std::string>{"File Outdated: old.kep"}));
+  for (int twice = 0; twice < 2; ++twice) {
+    ASSERT_TRUE(m.LoadAllFactions(error)) << error;
+    EXPECT_EQ(IDs(m), (std::vector<std::string>{"Load", "gang"}));
+    EXPECT_EQ(m.Outdated, (std::vector<std::string>{"File Outdated: old.kep"}));
+  }
   ASSERT_NE(m.GetData("gang"), nullptr);
 
   fs::remove(file);
