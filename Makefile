@@ -23,3 +23,25 @@ bench:
 	@scripts/deps.sh bench
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
+
+# Not part of CI: builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS. New inputs go to
+# build/fuzz/work/<reader>/, crashes and hangs to build/fuzz/found/; copy those into fuzz/corpus/<reader>/ with the fix.
+FUZZ_SECONDS ?= 600
+FUZZ_READERS ?= weapon armor effect item tile building dungeon npc zone furniture content body faction \
+	roadpattern worldsave preferences bmp
+
+.PHONY: fuzz
+fuzz:
+	@scripts/deps.sh fuzz
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS)
+	@mkdir -p build/fuzz/found
+	@for r in $(FUZZ_READERS); do \
+		mkdir -p build/fuzz/work/$$r; \
+		echo "== $$r"; \
+		QT_QPA_PLATFORM=offscreen build/fuzz/fuzz/fuzz_$$r -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+			-rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build/fuzz/found/$$r- \
+			build/fuzz/work/$$r fuzz/corpus/$$r 2>&1 | grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|==.*ERROR|SUMMARY)|cov:' | tail -3; \
+	done
+	@ls build/fuzz/found

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing; `deps.sh bench` adds the benchmarks' peer.
+# Installs the Debian packages the build needs, when any is missing; `deps.sh bench` adds the benchmarks' peer, `deps.sh fuzz` clang.
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev libgl-dev libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = bench ]; then packages+=(pkg-config libtcod-dev); fi
+if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
