@@ -45,3 +45,15 @@ fuzz:
 			build/fuzz/work/$$r fuzz/corpus/$$r 2>&1 | grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|==.*ERROR|SUMMARY)|cov:' | tail -3; \
 	done
 	@ls build/fuzz/found
+
+# The seed catalogue built with clang at -O0 and at -O2 must give the digests the GCC build gives. Not run in
+# CI: two more full builds would take the CI run past its time.
+.PHONY: crosscheck
+crosscheck:
+	@scripts/deps.sh fuzz
+	@for opt in O0 O2; do \
+		CXX=clang++-14 cmake -S . -B build/cross-$$opt -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS=-$$opt \
+			-DVANTREL_TESTS=ON || exit 1; \
+		cmake --build build/cross-$$opt -j $(JOBS) --target test_citygen || exit 1; \
+		(cd build/cross-$$opt && tests/test_citygen --gtest_filter='Setups/SeedCatalogueTest.*') || exit 1; \
+	done
