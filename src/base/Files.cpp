@@ -24,9 +24,14 @@ void SetProgramFolder(const fs::path& folder) { ProgramFolderStore() = folder; }
 std::optional<std::string> ReadFileBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  try {
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+  } catch (const std::ios_base::failure&) {
+    // A read that fails after the open succeeded: a folder, a failing device.
+    return std::nullopt;
+  }
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

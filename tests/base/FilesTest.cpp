@@ -31,6 +31,13 @@ TEST(ListFolder, OrderDoesNotDependOnCreationOrder) {
   EXPECT_EQ(ListFolder(first.Path(), ".kep"), ListFolder(second.Path(), ".kep"));
 }
 
+TEST(ReadFile, AFolderReadsAsNoFile) {
+  TTempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "world.sav");
+  EXPECT_FALSE(ReadFileBytes(folder.Path() / "world.sav"));
+  EXPECT_FALSE(ReadLines(folder.Path() / "world.sav"));
+}
+
 TEST(ReplaceFile, WritesThroughATemporaryAndKeepsTheOldFileOnFailure) {
   TTempFolder tmp;
   const fs::path file = tmp.Path() / "sub" / "f.txt";

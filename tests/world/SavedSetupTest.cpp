@@ -268,6 +268,16 @@ TEST_F(SavedSetupTest, DefaultSetupIsSavedAndReadBack) {
   EXPECT_TRUE(world.SaveToFile(folder.Path() / "saves" / "world.sav"));
 }
 
+TEST_F(SavedSetupTest, AFileThatCannotBeReadIsAnError) {
+  const auto path = folder.Path() / "saves" / "world.sav";
+  std::filesystem::create_directories(path);  // something is there, but no file to read
+  TGameSetup setup = OtherSetup();
+  std::string error;
+  EXPECT_FALSE(TWorld::LoadFromFile(path, setup, error));
+  EXPECT_EQ(error, path.string() + ": the file cannot be read");
+  EXPECT_EQ(setup, OtherSetup());
+}
+
 TEST_F(SavedSetupTest, FailureToTellWhetherTheFileExistsIsAnError) {
   // A name longer than any file name: the test for the file fails instead of finding none.
   const auto path = folder.Path() / std::string(300, 'x');

@@ -225,6 +225,18 @@ TEST(WorldQueriesTest, ZoneToPathDecoLeavesRoomAroundDoorsAndBlockingObjects) {
   EXPECT_EQ(outdoor.size(), deco.size()) << "the outdoor tile (6,5) lies in the left-out row and column";
 }
 
+TEST(WorldQueriesTest, ZoneToPathDecoKeepsClearOfABlockingObjectOnEverySide) {
+  TWorldBuilder b;
+  const pMap map = b.Map(0, 0);
+  b.Paint(map, {",,,,,", ",,,,,", ",,,,,", ",,,,,", ",,,,,"});
+  const pZone zone = b.AddZone(map, P(0, 0), P(4, 4), ztHousing);
+  PlaceThing(b, map, {2, 2}, true);
+  std::vector<std::string> grid(4, std::string(4, '-'));
+  for (const TPos& p : b.World().ZoneToPathDeco(map, zone, true))
+    grid[static_cast<size_t>(p.Y)][static_cast<size_t>(p.X)] = 'x';
+  EXPECT_EQ(grid, (std::vector<std::string>{"xxxx", "x---", "x-x-", "x---"}));
+}
+
 TEST(WorldQueriesTest, ZoneToPathDecoReadsTheTerrainNotTheTile) {
   TWorldBuilder b;
   const pMap map = b.Map(0, 0);
