@@ -1,7 +1,845 @@
-// The game window: an empty frame until the display engine is built.
 #include "ui/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "base/Files.h"
+#include "base/Random.h"
+#include "platform/Dialogs.h"
+#include "platform/Image32.h"
+#include "platform/RichLog.h"
+#include "ui/DisplayEngine.h"
+#include "ui/GameSetupForm.h"
+#include "ui/InitForm.h"
+#include "ui/PlayerGenForm.h"
+#include "world/Map.h"
+#include "world/World.h"
+#include "world/citizens/Citizen.h"
+#include "world/factions/Factions.h"
+#include "world/objects/Activator.h"
+
+int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+  if (modifiers & Qt::KeypadModifier) {
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return vk::Num0 + (qtKey - Qt::Key_0);
+    switch (qtKey) {  // NumLock off: the keypad's navigation meanings
+      case Qt::Key_Insert: return vk::Num0;
+      case Qt::Key_End: return vk::Num1;
+      case Qt::Key_Down: return vk::Num1 + 1;
+      case Qt::Key_PageDown: return vk::Num1 + 2;
+      case Qt::Key_Left: return vk::Num1 + 3;
+      case Qt::Key_Clear: return vk::Num5;
+      case Qt::Key_Right: return vk::Num5 + 1;
+      case Qt::Key_Home: return vk::Num5 + 2;
+      case Qt::Key_Up: return vk::Num5 + 3;
+      case Qt::Key_PageUp: return vk::Num9;
+      case Qt::Key_Delete:
+      case Qt::Key_Period: return vk::NumDot;
+      case Qt::Key_Plus: return vk::NumPlus;
+      case Qt::Key_Minus: return vk::NumMinus;
+      case Qt::Key_Slash: return vk::NumSlash;
+      default: break;
+    }
+  }
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 'A' + (qtKey - Qt::Key_A);
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return vk::F1 + (qtKey - Qt::Key_F1);
+  if (qtKey == Qt::Key_Space) return vk::Space;
+  if (qtKey == Qt::Key_Escape) return vk::Escape;
+  return 0;
+}
 
 TDisplayForm::TDisplayForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Vantrel");
-  resize(1024, 768);
+  setMinimumSize(640, 570);
+  resize(988, 680);
+  setStyleSheet("QMainWindow { background: white; }");
+  CurrentSkin = "Default";
+  BuildMenus();
+  BuildLayout();
+}
+
+TDisplayForm::~TDisplayForm() {
+  InitForm = nullptr;  // may be gone already; the world's last lines go to the message log
+  DropGame();
+}
+
+void TDisplayForm::BuildMenus() {
+  auto item = [this](QMenu* menu, const char* name, const char* text, auto handler) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>) {
+      connect(action, &QAction::triggered, this, handler);
+    }
+    return action;
+  };
+  auto menu = [this](const char* name, const char* text) {
+    QMenu* m = menuBar()->addMenu(text);
+    m->setObjectName(name);
+    return m;
+  };
+  mnGame = menu("mnGame", "&Game");
+  New1 = item(mnGame, "New1", "&New", &TDisplayForm::New1Click);
+  LoadCharacter1 = item(mnGame, "LoadCharacter1", "&Load Character", &TDisplayForm::LoadCharacter1Click);
+  SaveCharacter1 = item(mnGame, "SaveCharacter1", "Save Character", &TDisplayForm::SaveCharacter1Click);
+  CloseGame1 = item(mnGame, "CloseGame1", "Close Game", &TDisplayForm::CloseGame1Click);
+  mnGame->addSeparator();
+  Fullscreen1 = item(mnGame, "Fullscreen1", "Fullscreen", &TDisplayForm::Fullscreen1Click);
+  Fullscreen1->setShortcut(QKeySequence(Qt::Key_F12));
+  Exit1 = item(mnGame, "Exit1", "E&xit", &TDisplayForm::Exit1Click);
+  mnWindows = menu("mnWindows", "&Windows");
+  mnSettings = menu("mnSettings", "&Settings");
+  KeepAspectRatio1 = item(mnSettings, "KeepAspectRatio1", "Keep Aspect Ratio", nullptr);
+  KeepAspectRatio1->setCheckable(true);
+  KeepAspectRatio1->setChecked(true);
+  Standard111 = item(mnSettings, "Standard111", "Standard 1:1", nullptr);
+  Standard111->setCheckable(true);
+  mnDebug = menu("mnDebug", "De&bug");
+  DebugMessages1 = item(mnDebug, "DebugMessages1", "Debug Messages", nullptr);
+  DebugMessages1->setCheckable(true);
+  GodMode1 = item(mnDebug, "GodMode1", "God Mode", nullptr);
+  GodMode1->setCheckable(true);
+  mnModding = menu("mnModding", "&Modding");
+  mnHelp = menu("mnHelp", "&?");
+  mnWindows->setEnabled(false);
+  mnSettings->setEnabled(false);
+  mnDebug->setEnabled(false);
+  SaveCharacter1->setEnabled(false);
+  CloseGame1->setEnabled(false);
+}
+
+void TDisplayForm::BuildLayout() {
+  auto* PanDisplay = new QSplitter(Qt::Vertical, this);
+  PanDisplay->setObjectName("PanDisplay");
+  PanDisplay->setHandleWidth(8);
+  PanDisplay->setStyleSheet("QSplitter::handle { background: #FFFBF0; }");
+  setCentralWidget(PanDisplay);
+
+  out_game = new TImage32(PanDisplay);
+  out_game->setObjectName("out_game");
+  out_game->ScaleMode = smOptimal;
+  out_game->setCursor(Qt::CrossCursor);
+  out_game->setFocusPolicy(Qt::StrongFocus);
+  connect(out_game, &TImage32::KeyDown, this, [this](int key, Qt::KeyboardModifiers shift) {
+    HandleKeyBoardInput(VirtualKey(key, shift));
+  });
+  connect(out_game, &TImage32::MouseDown, this, &TDisplayForm::out_gameMouseDown);
+
+  auto* PanBottom = new QWidget(PanDisplay);
+  PanBottom->setObjectName("PanBottom");
+  PanBottom->setMinimumHeight(50);
+  PanBottom->setStyleSheet("background: #FFFBF0;");
+  auto* bottom = new QVBoxLayout(PanBottom);
+  bottom->setContentsMargins(0, 0, 0, 0);
+  rich_log = new TRichLog(PanBottom);
+  rich_log->setObjectName("rich_log");
+  QFont logFont("Tahoma");
+  logFont.setPixelSize(9);
+  logFont.setBold(true);
+  rich_log->setFont(logFont);
+  bottom->addWidget(rich_log);
+  PanDisplay->addWidget(out_game);
+  PanDisplay->addWidget(PanBottom);
+  PanDisplay->setStretchFactor(0, 1);
+  PanDisplay->setSizes({680 - 63 - 8, 63});
+
+  lbl_loc2 = new QLabel(out_game);
+  lbl_loc2->setObjectName("lbl_loc2");
+  lbl_loc2->setStyleSheet("color: white;");
+  lbl_loc2->move(48, 4);
+  lbl_ap = new QLabel(out_game);
+  lbl_ap->setObjectName("lbl_ap");
+  lbl_ap->setStyleSheet("color: white;");
+  lbl_ap->move(48, 22);
+  lbl_health = new QLabel(out_game);
+  lbl_health->setObjectName("lbl_health");
+  lbl_health->setStyleSheet("color: white;");
+  lbl_health->move(48, 40);
+
+  PanLeft = new QWidget(out_game);
+  PanLeft->setObjectName("PanLeft");
+  PanLeft->setStyleSheet("background: black;");
+  PanLeft->setGeometry(0, 122, 41, 442);
+  auto button = [this](const char* name, int row) {
+    auto* b = new TImage32(PanLeft);
+    b->setObjectName(name);
+    b->setGeometry(4, 4 + row * 36, 32, 32);
+    return b;
+  };
+  ib_attack = button("ib_attack", 0);
+  ib_reload = button("ib_reload", 1);
+  ib_runtoggle = button("ib_runtoggle", 2);
+  static const char* const kShortcutNames[5] = {"ib_sc1", "ib_sc2", "ib_sc3", "ib_sc4", "ib_sc5"};
+  for (int i = 0; i < 5; ++i) ib_sc[static_cast<std::size_t>(i)] = button(kShortcutNames[i], 3 + i);
+  ib_inventory = button("ib_inventory", 8);
+  ib_map = button("ib_map", 9);
+  ib_chara = button("ib_chara", 10);
+  connect(ib_reload, &TImage32::MouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    if (!ButtonIsActive(ib_reload)) return;
+    PlayerOrder.Action = paReload;
+    ExecuteOrders();
+  });
+  connect(ib_runtoggle, &TImage32::MouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    if (ButtonIsActive(ib_runtoggle)) ib_runtoggleClick();
+  });
+
+  output = new TImage32(out_game);
+  output->setObjectName("output");
+  output->ScaleMode = smStretch;
+  output->resize(141, 120);
+}
+
+void TDisplayForm::ButtonEnable(TImage32* bt) {
+  bt->setToolTip(bt->objectName());
+  bt->setCursor(Qt::PointingHandCursor);
+  bt->setWindowOpacity(1.0);
+  bt->setEnabled(true);
+}
+
+void TDisplayForm::ButtonDisable(TImage32* bt) {
+  bt->setToolTip(QString());
+  bt->unsetCursor();
+  bt->setEnabled(false);
+}
+
+bool TDisplayForm::ButtonIsActive(const TImage32* bt) { return !bt->toolTip().isEmpty(); }
+
+void TDisplayForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (fShown) return;
+  fShown = true;
+  FormShow();
+}
+
+void TDisplayForm::FormShow() {
+  setWindowTitle("Vantrel 0.6.9");
+  for (TImage32* b : {ib_attack, ib_reload, ib_runtoggle, ib_sc[1], ib_sc[0], ib_sc[2], ib_sc[3], ib_sc[4],
+                      ib_inventory, ib_map, ib_chara}) {
+    ButtonDisable(b);
+  }
+  UIShortcuts.fill(-1);
+  UpdateLoadItem();
+  if (PrefsFile.empty()) PrefsFile = PreferencesFile(ProgramFolder() / "vantrel");
+  LoadPreferences(PrefsFile, Prefs);
+  CurrentSkin = Prefs.Skin;
+  KeepAspectRatio1->setChecked(Prefs.AspectRatio);
+  Standard111->setChecked(Prefs.ResizeMode);
+  if (Prefs.MainForm.Width > 0 && Prefs.MainForm.Height > 0) {
+    setGeometry(Prefs.MainForm.posX, Prefs.MainForm.posY, Prefs.MainForm.Width, Prefs.MainForm.Height);
+  }
+  if (GameSetupForm) {
+    TGameSetupForm* f = GameSetupForm;
+    const QSignalBlocker blocks[] = {QSignalBlocker(f->ed_wx), QSignalBlocker(f->ed_wy), QSignalBlocker(f->ed_bx),
+                                     QSignalBlocker(f->ed_by), QSignalBlocker(f->ed_seed),
+                                     QSignalBlocker(f->ComboBox1), QSignalBlocker(f->sp_factioncount),
+                                     QSignalBlocker(f->ck_factions), QSignalBlocker(f->ck_gangs),
+                                     QSignalBlocker(f->ck_respawn)};
+    f->ed_wx->setValue(Prefs.CityX);
+    f->ed_wy->setValue(Prefs.CityY);
+    f->ed_bx->setValue(Prefs.SectX);
+    f->ed_by->setValue(Prefs.SectY);
+    f->ed_seed->setValue(Prefs.Seed);
+    f->ComboBox1->setCurrentIndex(Prefs.Mode);
+    f->sp_factioncount->setValue(Prefs.Factions);
+    f->ck_factions->setChecked(Prefs.Factions > 0);
+    f->ck_gangs->setChecked(Prefs.Gangs);
+    f->ck_respawn->setChecked(Prefs.Respawn);
+    f->ModeChanged();
+    f->SpawnClicked();
+    f->DebugMessagesChecked = [this] { return DebugMessages1->isChecked(); };
+  }
+  lbl_loc2->setText("          - - - - - Welcome To KEP click in the dark to begin - - - - -");
+  lbl_loc2->adjustSize();
+}
+
+void TDisplayForm::UpdateLoadItem() { LoadCharacter1->setEnabled(std::filesystem::exists(WorldSaveFile())); }
+
+void TDisplayForm::SystemLine(std::string_view text) {
+  rich_log->StartStyledLine("SYSTEM:", clSystem, {true, true});
+  rich_log->AppendStyled(text, rich_log->DefaultColour, {true, false});
+  rich_log->Repaint();
+}
+
+void TDisplayForm::LogLine(std::string_view text, TColor colour) { rich_log->StartColouredLine(text, colour); }
+
+TCitizen* TDisplayForm::PlayerCitizen() const { return GameActive ? Deref(Player) : nullptr; }
+
+bool TDisplayForm::BuildGame(const TGameSetup& settings, bool testRing) {
+  WorldMap = std::make_unique<TWorld>(settings, InitForm->game_log, InitForm->Gauge1);
+  TWorld* world = WorldMap.get();
+  world->MyAddr = world;
+  if (!world->DatabaseLoaded()) {
+    InitForm->game_log->AddLine(world->LoadError());
+    ShowMessage(world->LoadError());
+    return false;
+  }
+  zDisplay->LinkDatabase(world);
+  world->Initialize(world);
+  zDisplay->FinalizeLinks(world);
+  if (!world->Initialized) return false;
+  // Drawn and not used: later draws depend on them.
+  Random(world->Settings.RegionWidth);
+  Random(world->Settings.RegionHeight);
+  pMap start = nullptr;
+  do {
+    const int sx = Random(world->Settings.CityWidth);
+    const int sy = Random(world->Settings.CityHeight);
+    start = world->SectorMap(sx, sy);
+  } while (testRing && (start == nullptr || start->Ring == crSpecial));
+  if (start == nullptr) return false;
+  world->CurrentMap = start;
+  const TPos tile = world->GetRandomPosRND(start);
+  Player = world->BuildNPC(world, 0, tile, start);
+  return Deref(Player) != nullptr;
+}
+
+void TDisplayForm::DropGame() {
+  GameActive = false;
+  EngineEnabled = false;
+  if (WorldMap && InitForm) WorldMap->DebugOut = InitForm->game_log;
+  Player.reset();
+  PlayerOrder = {};
+  SelectList.clear();
+  SelectID = -1;
+  CurrentTarget = {};
+  WorldMap.reset();
+  zDisplay.reset();
+}
+
+void TDisplayForm::EnableGameButtons() {
+  for (TImage32* b : {ib_reload, ib_runtoggle, ib_sc[1], ib_sc[0], ib_sc[2], ib_sc[3], ib_sc[4], ib_inventory,
+                      ib_map, ib_chara}) {
+    ButtonEnable(b);
+  }
+  mnSettings->setEnabled(true);
+  mnDebug->setEnabled(true);
+  UIShortcuts.fill(-1);
+}
+
+void TDisplayForm::New1Click() {
+  if (GameSetupForm->exec() != QDialog::Accepted) return;
+  {
+    const TGameSetup& g = GameSetupForm->GameSetup;
+    Prefs.CityX = g.CityWidth;
+    Prefs.CityY = g.CityHeight;
+    Prefs.SectX = g.RegionWidth;
+    Prefs.SectY = g.RegionHeight;
+    Prefs.Seed = static_cast<int>(g.InitSeed);
+    Prefs.Mode = g.GameMode;
+    Prefs.Factions = g.GangCount;
+    Prefs.Gangs = g.AllowGangs;
+    Prefs.Respawn = g.AllowRespawn;
+  }
+  AimAt = bpBody;
+  CurrentSkin = GameSetupForm->GameSetup.Skin;
+  InitForm->show();
+  InitForm->repaint();
+  CurrentTarget = {};
+  if (GameActive) {
+    WorldMap->DebugOut = InitForm->game_log;
+    CloseGame1Click();
+  }
+  SystemLine(" Creating New Game...");
+  out_game->Bitmap.SetSize(0, 0);
+  if (zDisplay) {
+    InitForm->game_log->AddLine("Unloading...");
+    zDisplay.reset();
+  }
+  InitForm->game_log->AddLine("Loading Display Engine...");
+  zDisplay = std::make_unique<TDisplayEngine>(out_game, output);
+  InitForm->game_log->AddLine("- Importing Graphics...");
+  InitForm->game_log->AddLine(zDisplay->LoadGraphics() ? "- Done !" : "- Error while loading sprites !");
+  mnWindows->setEnabled(true);
+  if (!BuildGame(GameSetupForm->GameSetup, true)) {
+    // Nothing half-built stays reachable.
+    DropGame();
+    SystemLine(" The new game could not be created.");
+    return;
+  }
+  TWorld* world = WorldMap.get();
+  TCitizen* player = Deref(Player);
+  player->FactionID = "player";
+  player->FactionPtr = world->Factions->GetFaction("player");
+  if (player->MyBody && !player->MyBody->LoadFromFile("Human")) {
+    world->DebugMsg("The player's body file \"Human\" could not be read.");
+  }
+  zDisplay->Player = Player;
+  zDisplay->KeepAspectRatio = KeepAspectRatio1->isChecked();
+  zDisplay->Keep11Ratio = Standard111->isChecked();
+  zDisplay->EvaluateRegions();
+  player->IsPlayer = true;
+  EngineEnabled = true;
+  GameActive = true;
+  zDisplay->BuildFullDisplay(false);
+  world->DebugOut = rich_log;
+  PlayerGenForm->World = world;
+  PlayerGenForm->Player = Player;
+  PlayerGenForm->exec();
+  InitForm->repaint();
+  EnableGameButtons();
+  LogLine("You are " + player->Name + ", welcome to KEP !", clSuccess);
+  player->Needs[nkSleep] = 0;
+  player->Needs[nkHunger] = 0;
+  player->fViewDistance = 10;
+  player->fHealth = static_cast<int16_t>(player->CalcMaxHealth());
+  if (player->MyBody) {
+    player->MyBody->MaxHealth = player->CalcMaxHealth();
+    player->MyBody->Refresh();
+    player->MyBody->MaxHeal();
+  }
+  player->fStamina = player->GetMaxStamina();
+  BurstShot = false;
+  RefreshUI();
+  world->ProtoLife(world->CurrentMap);
+  if (!world->Error) InitForm->hide();
+  Dead = false;
+  CloseGame1->setEnabled(true);
+  SaveCharacter1->setEnabled(true);
+  LoadCharacter1->setEnabled(true);
+  ReadPlacementsIntoPrefs();
+  Prefs.Skin = CurrentSkin;
+  if (!SavePreferences(PrefsFile, Prefs)) LogLine("The preferences could not be written.", clFailure);
+  zDisplay->BuildFullDisplay(false);
+}
+
+void TDisplayForm::LoadCharacter1Click() {
+  const auto path = WorldSaveFile();
+  if (!std::filesystem::exists(path)) return;
+  TGameSetup settings = GameActive ? WorldMap->Settings : GameSetupForm->GameSetup;
+  std::string error;
+  if (!TWorld::LoadFromFile(path, settings, error)) {
+    ShowMessage(error);
+    return;
+  }
+  LoadSavegame(settings);
+  if (TCitizen* player = PlayerCitizen()) player->IsPlayer = true;
+}
+
+void TDisplayForm::LoadSavegame(const TGameSetup& settings) {
+  InitForm->show();
+  InitForm->repaint();
+  CurrentTarget = {};
+  if (GameActive) {
+    WorldMap->DebugOut = InitForm->game_log;
+    CloseGame1Click();
+  }
+  SystemLine(" Loading Game...");
+  out_game->Bitmap.SetSize(0, 0);
+  zDisplay = std::make_unique<TDisplayEngine>(out_game, output);
+  zDisplay->Selected.reset();
+  zDisplay->ExamineMode = false;
+  (void)zDisplay->LoadGraphics();
+  mnWindows->setEnabled(true);
+  if (!BuildGame(settings, false)) {
+    DropGame();
+    SystemLine(" The saved game could not be loaded.");
+    return;
+  }
+  TWorld* world = WorldMap.get();
+  TCitizen* player = Deref(Player);
+  zDisplay->Player = Player;
+  player->IsPlayer = true;
+  zDisplay->EvaluateRegions();
+  std::string error;
+  if (player->LoadFromFile(PlayerSaveFile(), &error)) {
+    world->CurrentMap = player->CurrentMap;
+    zDisplay->KeepAspectRatio = KeepAspectRatio1->isChecked();
+    zDisplay->Keep11Ratio = Standard111->isChecked();
+    zDisplay->EvaluateRegions();
+    zDisplay->BuildFullDisplay(false);
+  } else if (!error.empty()) {
+    InitForm->game_log->AddLine(error);
+  }
+  EngineEnabled = true;
+  GameActive = true;
+  zDisplay->BuildQuickDisplay(false);
+  world->DebugOut = rich_log;
+  InitForm->repaint();
+  EnableGameButtons();
+  player->fViewDistance = 10;
+  BurstShot = false;
+  RefreshUI();
+  world->ProtoLife(world->CurrentMap);
+  if (!world->Error) InitForm->hide();
+  Dead = false;
+  CloseGame1->setEnabled(true);
+  SaveCharacter1->setEnabled(true);
+  LoadCharacter1->setEnabled(true);
+}
+
+void TDisplayForm::SaveCharacter1Click() {
+  TCitizen* player = PlayerCitizen();
+  if (player == nullptr) return;
+  std::string error;
+  if (!WorldMap->SaveToFile(WorldSaveFile())) {
+    ShowMessage("The world could not be saved to " + WorldSaveFile().string() + ".");
+    return;
+  }
+  if (!player->SaveToFile(PlayerSaveFile(), &error)) {
+    ShowMessage(error.empty() ? "The character could not be saved to " + PlayerSaveFile().string() + "." : error);
+    return;
+  }
+  ShowMessage("Game Saved");
+}
+
+void TDisplayForm::CloseGame1Click() {
+  if (!GameActive) return;
+  GameActive = false;
+  EngineEnabled = false;
+  SystemLine(" Unloading Game World...");
+  DropGame();
+  output->Bitmap.SetSize(0, 0);
+  out_game->Bitmap.SetSize(0, 0);
+  out_game->ClearLayers();
+  output->ClearLayers();
+  out_game->Changed();
+  InitForm->game_log->clear();
+  CloseGame1->setEnabled(false);
+  mnDebug->setEnabled(false);
+  SaveCharacter1->setEnabled(false);
+  UpdateLoadItem();
+}
+
+void TDisplayForm::Fullscreen1Click() {
+  if (!IsFullScreen) {
+    IsFullScreen = true;
+    showFullScreen();
+  } else {
+    IsFullScreen = false;
+    showNormal();
+  }
+}
+
+void TDisplayForm::Exit1Click() {
+  if (IsFullScreen) Fullscreen1Click();
+  close();
+}
+
+void TDisplayForm::ReadPlacementsIntoPrefs() {
+  if (IsFullScreen) return;
+  const QRect g = geometry();
+  Prefs.MainForm = {g.x(), g.y(), g.width(), g.height()};
+  Prefs.AspectRatio = KeepAspectRatio1->isChecked();
+  Prefs.ResizeMode = Standard111->isChecked();
+}
+
+void TDisplayForm::closeEvent(QCloseEvent* event) {
+  ReadPlacementsIntoPrefs();
+  if (PrefsFile.empty()) PrefsFile = PreferencesFile(ProgramFolder() / "vantrel");
+  if (!SavePreferences(PrefsFile, Prefs)) LogLine("The preferences could not be written.", clFailure);
+  hide();
+  CloseGame1Click();
+  event->accept();
+}
+
+void TDisplayForm::keyPressEvent(QKeyEvent* event) {
+  HandleKeyBoardInput(VirtualKey(event->key(), event->modifiers()));
+}
+
+TPos TDisplayForm::MouseToPos(QPoint pos) const {
+  const int W = out_game->width();
+  const int H = out_game->height();
+  int left = 0, top = 0, dw = W, dh = H;
+  if (KeepAspectRatio1->isChecked()) {
+    const int m = std::min(W, H);
+    left = W > H ? (W - H) / 2 : 0;
+    dw = dh = m - 1;
+    if (Standard111->isChecked()) {
+      left = W > kViewSize ? (W - kViewSize) / 2 : 0;
+      top = H > kViewSize ? (H - kViewSize) / 2 : 0;
+      dw = dh = kViewSize;
+    }
+  }
+  const TCitizen* player = PlayerCitizen();
+  const TPos at = player ? player->Position : TPos{};
+  TPos tile;
+  tile.X = static_cast<int16_t>(((pos.x() - left) * kViewTiles) / std::max(dw, 1) - kViewTiles / 2 + at.X);
+  tile.Y = static_cast<int16_t>(((pos.y() - top) * kViewTiles) / std::max(dh, 1) - kViewTiles / 2 + at.Y);
+  return tile;
+}
+
+TzTarget TDisplayForm::GetTargetAtPost(TPos pos) const {
+  TzTarget result;
+  result.Position = pos;
+  TCitizen* player = PlayerCitizen();
+  if (player == nullptr) return result;
+  const pMap map = WorldMap->CurrentMap;
+  if (pos.X < 0 || pos.Y < 0 || pos.X >= map->MaxX || pos.Y >= map->MaxY || !player->IsVisible(pos)) {
+    return result;
+  }
+  result.Kind = tgLocation;
+  const auto& node = map->Nodes[static_cast<std::size_t>(pos.X)][static_cast<std::size_t>(pos.Y)];
+  if (Deref(node.Activator) != nullptr) {
+    result.Kind = tgActivator;
+    result.Object = node.Activator;
+  }
+  for (const pCreature& c : WorldMap->People) {
+    const TCitizen* npc = Deref(c);
+    if (IsCreatureAlive(c) && npc->CurrentMap == map && npc->Position.X == pos.X && npc->Position.Y == pos.Y &&
+        c != Player) {
+      result.Kind = tgCreature;
+      result.Creature = c;
+      break;
+    }
+  }
+  return result;
+}
+
+void TDisplayForm::HandleKeyBoardInput(int key) {
+  TCitizen* player = PlayerCitizen();
+  if (player == nullptr) return;
+  PlayerOrder.Action = paIdle;
+  PlayerOrder.TargetNPC.reset();
+  PlayerOrder.TargetObj.reset();
+  PlayerOrder.TargetMap = player->CurrentMap;
+  PlayerOrder.TargetPos = player->Position;
+  bool order = false;
+  const bool examining = zDisplay->ExamineMode;
+  if (key >= vk::Num1 && key <= vk::Num9 && key != vk::Num5) {
+    static constexpr int kDx[9] = {-1, 0, 1, -1, 0, 1, -1, 0, 1};
+    static constexpr int kDy[9] = {1, 1, 1, 0, 0, 0, -1, -1, -1};
+    const int i = key - vk::Num1;
+    if (examining) {
+      zDisplay->ExaminePos.X = static_cast<int16_t>(zDisplay->ExaminePos.X + kDx[i]);
+      zDisplay->ExaminePos.Y = static_cast<int16_t>(zDisplay->ExaminePos.Y + kDy[i]);
+      PlayerOrder.Action = paExamineMode;
+    } else {
+      PlayerOrder.Action = paMove;
+      PlayerOrder.TargetPos.X = static_cast<int16_t>(player->Position.X + kDx[i]);
+      PlayerOrder.TargetPos.Y = static_cast<int16_t>(player->Position.Y + kDy[i]);
+    }
+    order = true;
+  } else if (key == vk::Num5) {
+    if (examining) {
+      PlayerOrder.Action = paNone;
+      zDisplay->ExamineMode = false;
+    } else {
+      order = true;
+    }
+  } else if (key == 'R' || key == vk::NumMinus) {
+    zDisplay->ExamineMode = false;
+    PlayerOrder.Action = paReload;
+    order = true;
+  } else if (key == 'X') {
+    if (!examining) {
+      zDisplay->ExamineMode = true;
+      zDisplay->ExaminePos = player->Position;
+      zDisplay->Selected.reset();
+      PlayerOrder.Action = paExamineMode;
+      zDisplay->RefreshGUIOnly();
+      order = true;
+    } else {
+      zDisplay->ExamineMode = false;
+      const TPos at = zDisplay->ExaminePos;
+      pMap map = player->CurrentMap;
+      for (const pCreature& c : map->NPCList) {
+        const TCitizen* npc = Deref(c);
+        if (IsCreatureAlive(c) && npc->Position.X == at.X && npc->Position.Y == at.Y && c != Player) {
+          LogLine(Deref(c)->DescriptionFull(), clExamine);
+          zDisplay->Selected = c;
+          CurrentTarget = {tgCreature, c, {}, npc->Position};
+          PlayerOrder.Action = paSelectMode;
+          order = true;
+        }
+      }
+    }
+  } else if (key == 'W') {
+    ib_runtoggleClick();
+  }
+  // The examine cursor stays on the player's map.
+  pMap pmap = player->CurrentMap;
+  auto clamp = [](int16_t& v, int size) { v = static_cast<int16_t>(std::clamp<int>(v, 0, size - 1)); };
+  clamp(zDisplay->ExaminePos.X, pmap->MaxX);
+  clamp(zDisplay->ExaminePos.Y, pmap->MaxY);
+  // Map crossing, one axis per order.
+  const pMap view = WorldMap->CurrentMap;
+  TPos& t = PlayerOrder.TargetPos;
+  if (t.X < 0) {
+    t.X = 0;
+    if (view->ExitWest) PlayerOrder.TargetMap = view->ExitWest, t.X = static_cast<int16_t>(view->ExitWest->MaxX - 1);
+  } else if (t.Y < 0) {
+    t.Y = 0;
+    if (view->ExitNorth) PlayerOrder.TargetMap = view->ExitNorth, t.Y = static_cast<int16_t>(view->ExitNorth->MaxY - 1);
+  } else if (t.Y > view->MaxY - 1) {
+    t.Y = static_cast<int16_t>(view->MaxY - 1);
+    if (view->ExitSouth) PlayerOrder.TargetMap = view->ExitSouth, t.Y = 0;
+  } else if (t.X > view->MaxX - 1) {
+    t.X = static_cast<int16_t>(view->MaxX - 1);
+    if (view->ExitEast) PlayerOrder.TargetMap = view->ExitEast, t.X = 0;
+  }
+  out_game->setFocus();
+  if (order) ExecuteOrders();
+}
+
+void TDisplayForm::ExecuteOrders() {
+  TCitizen* player = PlayerCitizen();
+  if (player == nullptr) return;
+  if (Dead && PlayerOrder.Action != paMove && PlayerOrder.Action != paSelectMode) return;
+  TWorld* world = WorldMap.get();
+  bool acting = false;
+  bool mapChanged = false;
+  auto charge = [&](int walkCost, int runStamina) {
+    if (player->IsRunning) {
+      player->ActionPoints -= 1;
+      player->fStamina -= runStamina;
+    } else {
+      player->ActionPoints -= walkCost;
+    }
+    acting = true;
+  };
+  switch (PlayerOrder.Action) {
+    case paIdle:
+      player->ActionPoints -= 2;
+      acting = true;
+      break;
+    case paReload:
+      if (player->ReloadWeapon()) {
+        LogLine("Weapon Reloaded !", clSuccess);
+        player->ActionPoints -= 2;
+        acting = true;
+      } else {
+        LogLine("You can't reload your weapon.", clFailure);
+      }
+      break;
+    case paMove:
+      charge(2, 3);
+      if (PlayerOrder.TargetMap != nullptr && PlayerOrder.TargetMap != player->CurrentMap) {
+        mapChanged = true;
+        world->CurrentMap = PlayerOrder.TargetMap;
+        player->CurrentMap = PlayerOrder.TargetMap;
+        LogLine("Entering " + PlayerOrder.TargetMap->Name + "...", clSuccess);
+      }
+      (void)player->MoveManual(PlayerOrder.TargetPos);
+      break;
+    case paAttackLoc:
+      if (player->fStamina <= 0) {
+        LogLine("You are too tired to attack.", clTooTired);
+        break;
+      }
+      charge(2, 5);
+      player->AttackLoc(PlayerOrder.TargetPos, BurstShot, AimAt);
+      zDisplay->ForceFullRedraw = true;
+      if (zDisplay->Selected && !Deref(zDisplay->Selected)->fAlive) {
+        zDisplay->Selected.reset();
+        CurrentTarget = {};
+      }
+      break;
+    default:
+      break;
+  }
+  if (acting) {
+    if (player->ActionPoints <= 0) {
+      lbl_ap->setText("AI Turn...");
+      lbl_ap->repaint();
+      world->ProtoLife(world->CurrentMap);
+    }
+    if (GodMode1->isChecked() && player->MyBody) {
+      for (TBodyPart part : {bpBody, bpHead, bpArm, bpLeg}) player->MyBody->Heal(part, 100);
+      player->fAlive = true;
+    }
+  }
+  if (mapChanged) {
+    zDisplay->BuildFullDisplay(false);
+  } else {
+    zDisplay->BuildQuickDisplay(false);
+  }
+  out_game->Repaint();
+  RefreshUI();
+}
+
+void TDisplayForm::ib_runtoggleClick() {
+  TCitizen* player = PlayerCitizen();
+  if (player == nullptr) return;
+  player->IsRunning = !player->IsRunning;
+  LogLine(player->IsRunning ? "You are running." : "You are walking.", clSuccess);
+  RefreshUI();
+}
+
+void TDisplayForm::RefreshUI() {
+  const TCitizen* player = PlayerCitizen();
+  if (player == nullptr) return;
+  lbl_loc2->setText(QString::fromStdString(player->CurrentMap->Name));
+  lbl_loc2->adjustSize();
+  lbl_ap->setText(QString("AP: %1").arg(player->ActionPoints));
+  lbl_ap->adjustSize();
+  lbl_health->setText(QString("Health: %1  Stamina: %2").arg(player->fHealth).arg(player->fStamina));
+  lbl_health->adjustSize();
+}
+
+void TDisplayForm::out_gameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+  out_game->setFocus();
+  if (!GameActive) {
+    New1Click();
+    return;
+  }
+  TCitizen* player = PlayerCitizen();
+  const TPos tile = MouseToPos({x, y});
+  const int dx = player->Position.X - tile.X;
+  const int dy = player->Position.Y - tile.Y;
+  CurrentTarget = GetTargetAtPost(tile);
+  RefreshUI();
+  bool creatureSelected = false;
+  if (CurrentTarget.Kind == tgCreature) {
+    zDisplay->Selected = CurrentTarget.Creature;
+    SelectList = {CurrentTarget.Creature};
+    SelectID = 0;
+    zDisplay->BuildQuickDisplay(true);
+    creatureSelected = button == Qt::LeftButton;
+  }
+  if (button == Qt::MiddleButton) {
+    PlayerOrder = {paAttackLoc, PlayerOrder.Mode, {}, {}, PlayerOrder.Slot, player->CurrentMap, tile};
+    ExecuteOrders();
+    return;
+  }
+  if (button != Qt::LeftButton) return;
+  if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+    PlayerOrder = {paMove, PlayerOrder.Mode, {}, {}, PlayerOrder.Slot, player->CurrentMap, tile};
+    ExecuteOrders();
+    return;
+  }
+  if (creatureSelected) return;
+  const auto mods = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (mods == Qt::ShiftModifier) {
+    WalkTo(tile, true);
+  } else if (mods == Qt::NoModifier) {
+    WalkTo(tile, false);
+  }
+}
+
+void TDisplayForm::WalkTo(TPos tile, bool oneStep) {
+  TCitizen* player = PlayerCitizen();
+  if (!player->SearchPath(player->CurrentMap, tile) || player->CalculatedPath.empty()) return;
+  const TPos next = player->CalculatedPath.back();
+  const auto& first = player->CurrentMap->Nodes[static_cast<std::size_t>(next.X)][static_cast<std::size_t>(next.Y)];
+  if (Deref(first.Activator) != nullptr && first.BlockPath) return;
+  while (GameActive && !Player->Get()->CalculatedPath.empty()) {
+    player = PlayerCitizen();
+    const int16_t health = player->fHealth;
+    const TPos step = player->CalculatedPath.back();
+    PlayerOrder = {paMove, PlayerOrder.Mode, {}, {}, PlayerOrder.Slot, player->CurrentMap, step};
+    const auto& node =
+        WorldMap->CurrentMap->Nodes[static_cast<std::size_t>(step.X)][static_cast<std::size_t>(step.Y)];
+    const auto* door = dynamic_cast<const TLockable*>(Deref(node.Activator));
+    if (door != nullptr && door->kind == atDoor && door->fLocked) {
+      LogLine("The door is locked", clFailure);
+      rich_log->setFocus();
+      rich_log->Repaint();
+      out_game->setFocus();
+      return;
+    }
+    ExecuteOrders();
+    if (oneStep) return;
+    if (!GameActive) return;
+    player = PlayerCitizen();
+    if (!player->CalculatedPath.empty()) player->CalculatedPath.pop_back();
+    if (player->fHealth < health) return;
+  }
 }

@@ -1,10 +1,163 @@
-// The game window.
+// The game window: it holds the running game (world, display engine, player, order, target) and its lifecycle.
 #pragma once
 
 #include <QMainWindow>
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "base/Log.h"
+#include "content/Types.h"
+#include "ui/Preferences.h"
+#include "world/Cells.h"
+#include "world/GameSetup.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class TDisplayEngine;
+class TGameSetupForm;
+class TImage32;
+class TInitForm;
+class TPlayerGenForm;
+class TRichLog;
+class TWorld;
+
+
+struct TPlayerOrder {
+  TPlayerAction Action = paIdle;
+  uint8_t Mode = 0;
+  pCreature TargetNPC;
+  pActivator TargetObj;
+  int32_t Slot = 0;
+  pMap TargetMap = nullptr;
+  TPos TargetPos;
+};
+
+enum TzTargetKind : uint8_t { tgCreature = 0, tgActivator = 1, tgLocation = 2, tgNone = 255 };
+
+struct TzTarget {
+  TzTargetKind Kind = tgNone;
+  pCreature Creature;  // the target creature, or the player's own cell for a location aimed at
+  pActivator Object;
+  TPos Position;
+};
+
+using TUIShortCuts = std::array<int32_t, 5>;
+
+// Virtual key codes of the key table (numeric keypad, letters, function keys).
+namespace vk {
+inline constexpr int Escape = 27, Space = 32, Num0 = 96, Num1 = 97, Num5 = 101, Num9 = 105, NumPlus = 107,
+                     NumMinus = 109, NumDot = 110, NumSlash = 111, F1 = 112, F5 = 116;
+}
+
+// The window system's virtual key code of a Qt key; keypad keys map to Num0..Num9 also with NumLock off.
+[[nodiscard]] int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
 class TDisplayForm : public QMainWindow {
   Q_OBJECT
  public:
   explicit TDisplayForm(QWidget* parent = nullptr);
+  ~TDisplayForm() override;
+
+  // The other windows of a game; set before the window is shown.
+  TInitForm* InitForm = nullptr;
+  TGameSetupForm* GameSetupForm = nullptr;
+  TPlayerGenForm* PlayerGenForm = nullptr;
+
+  // Game context.
+  std::unique_ptr<TWorld> WorldMap;
+  std::unique_ptr<TDisplayEngine> zDisplay;
+  bool IsFullScreen = false;
+  bool EngineEnabled = false;
+  bool GameActive = false;
+  TBodyPart AimAt = bpBody;
+  pCreature Player;
+  TPlayerOrder PlayerOrder;
+  TUIShortCuts UIShortcuts{-1, -1, -1, -1, -1};
+  bool BurstShot = false;
+  TCreatureList SelectList;
+  int SelectID = -1;
+  TzTarget CurrentTarget;
+  TPos lastpos;
+  bool Dead = false;
+  TPreferences Prefs;
+  std::filesystem::path PrefsFile;
+
+  // Controls.
+  TImage32* out_game = nullptr;
+  TImage32* output = nullptr;
+  TRichLog* rich_log = nullptr;
+  QLabel* lbl_loc2 = nullptr;
+  QLabel* lbl_ap = nullptr;
+  QLabel* lbl_health = nullptr;
+  QWidget* PanLeft = nullptr;
+  TImage32* ib_attack = nullptr;
+  TImage32* ib_reload = nullptr;
+  TImage32* ib_runtoggle = nullptr;
+  std::array<TImage32*, 5> ib_sc{};
+  TImage32* ib_inventory = nullptr;
+  TImage32* ib_map = nullptr;
+  TImage32* ib_chara = nullptr;
+
+  // Menus, reachable by their object names.
+  QMenu* mnGame = nullptr;
+  QMenu* mnWindows = nullptr;
+  QMenu* mnSettings = nullptr;
+  QMenu* mnDebug = nullptr;
+  QMenu* mnModding = nullptr;
+  QMenu* mnHelp = nullptr;
+  QAction* New1 = nullptr;
+  QAction* LoadCharacter1 = nullptr;
+  QAction* SaveCharacter1 = nullptr;
+  QAction* CloseGame1 = nullptr;
+  QAction* Fullscreen1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* KeepAspectRatio1 = nullptr;
+  QAction* Standard111 = nullptr;
+  QAction* DebugMessages1 = nullptr;
+  QAction* GodMode1 = nullptr;
+
+  void New1Click();
+  void LoadCharacter1Click();
+  void LoadSavegame(const TGameSetup& settings);
+  void SaveCharacter1Click();
+  void CloseGame1Click();
+  void Fullscreen1Click();
+  void Exit1Click();
+
+  void HandleKeyBoardInput(int key);
+  void ExecuteOrders();
+  void ib_runtoggleClick();
+  void RefreshUI();
+  // A "SYSTEM:" line: the purple tag in bold underline, then the text in bold.
+  void SystemLine(std::string_view text);
+  void LogLine(std::string_view text, TColor colour);
+  [[nodiscard]] TzTarget GetTargetAtPost(TPos pos) const;
+  [[nodiscard]] TPos MouseToPos(QPoint pos) const;
+
+  static void ButtonEnable(TImage32* bt);
+  static void ButtonDisable(TImage32* bt);
+  [[nodiscard]] static bool ButtonIsActive(const TImage32* bt);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildLayout();
+  void FormShow();
+  // The world, generation and the player's creature; false, with nothing left running, when it failed.
+  [[nodiscard]] bool BuildGame(const TGameSetup& settings, bool testRing);
+  void DropGame();
+  void EnableGameButtons();
+  void UpdateLoadItem();
+  void ReadPlacementsIntoPrefs();
+  void out_gameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void WalkTo(TPos tile, bool oneStep);
+  TCitizen* PlayerCitizen() const;
+  bool fShown = false;
 };

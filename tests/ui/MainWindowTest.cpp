@@ -1,4 +1,4 @@
-// The game window opens as the program's main window.
+// The game window opens as the program's main window, captioned "Vantrel" until it is first shown.
 #include "ui/MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,8 @@
 TEST(MainWindow, OpensTitledVantrel) {
   TestApp();
   TDisplayForm window;
-  window.show();
   EXPECT_EQ(window.windowTitle(), QString("Vantrel"));
+  window.show();
+  EXPECT_EQ(window.windowTitle(), QString("Vantrel 0.6.9"));
   EXPECT_TRUE(window.isVisible());
 }

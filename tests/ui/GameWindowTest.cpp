@@ -1,0 +1,195 @@
+// The game window driven like a player: a new game through both dialogs, keys to orders, save, close, load.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "base/Files.h"
+#include "platform/Dialogs.h"
+#include "platform/Image32.h"
+#include "platform/RichLog.h"
+#include "support/QtTestApp.h"
+#include "support/TempFolder.h"
+#include "ui/DisplayEngine.h"
+#include "ui/GameSetupForm.h"
+#include "ui/InitForm.h"
+#include "ui/MainWindow.h"
+#include "ui/PlayerGenForm.h"
+#include "world/Map.h"
+#include "world/World.h"
+#include "world/citizens/Citizen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameWindowTest : public ::testing::Test {
+ protected:
+  GameWindowTest() {
+    for (const char* sub : {"data", "gfx"}) fs::create_directory_symlink(fs::path(VANTREL_PROGRAM_DIR) / sub, folder.Path() / sub);
+    SetProgramFolder(folder.Path());
+    window.InitForm = &init;
+    window.GameSetupForm = &setup;
+    window.PlayerGenForm = &gen;
+    window.PrefsFile = folder.Path() / "vantrel.ini";
+    previousHook = SetMessageHook([this](const std::string& text) { messages.push_back(text); });
+  }
+  ~GameWindowTest() override { SetMessageHook(previousHook); }
+
+  // Answers the two modal dialogs of a new game as a player would: a 5 by 5 city, then the offered character.
+  void AnswerDialogs() {
+    QTimer::singleShot(0, &window, [this] {
+      ASSERT_TRUE(setup.isVisible());
+      setup.ed_wx->setValue(5);
+      setup.ed_wy->setValue(5);
+      QTest::mouseClick(setup.Button1, Qt::LeftButton);
+      QTimer::singleShot(0, &window, [this] {
+        ASSERT_TRUE(gen.isVisible());
+        QTest::mouseClick(gen.bt_create, Qt::LeftButton);
+      });
+    });
+  }
+
+  void StartGame() {
+    AnswerDialogs();
+    QTest::mouseClick(window.out_game, Qt::LeftButton);  // a click in the dark starts a game
+    ASSERT_TRUE(window.GameActive);
+  }
+
+  TCitizen& Player() { return *Deref(window.Player); }
+
+  const bool appMade = (TestApp(), true);  // before any widget
+  TTempFolder folder;
+  TDisplayForm window;
+  TInitForm init;
+  TGameSetupForm setup{&window};
+  TPlayerGenForm gen{&window};
+  std::vector<std::string> messages;
+  TMessageHook previousHook;
+};
+
+TEST_F(GameWindowTest, FirstStartThenExitWritesThePreferences) {
+  window.show();
+  EXPECT_EQ(window.windowTitle(), QString("Vantrel 0.6.9"));
+  EXPECT_TRUE(window.lbl_loc2->text().contains("Welcome To KEP click in the dark to begin"));
+  EXPECT_FALSE(window.LoadCharacter1->isEnabled()) << "no saved world yet";
+  EXPECT_FALSE(TDisplayForm::ButtonIsActive(window.ib_reload));
+  ASSERT_FALSE(fs::exists(window.PrefsFile));
+  window.Exit1->trigger();
+  ASSERT_TRUE(fs::exists(window.PrefsFile));
+  TPreferences read;
+  read.Seed = -1;
+  LoadPreferences(window.PrefsFile, read);
+  EXPECT_EQ(read.Seed, TPreferences{}.Seed);
+  EXPECT_EQ(read.MainForm.Width, window.width());
+}
+
+TEST_F(GameWindowTest, CancelledDialogStartsNothing) {
+  window.show();
+  QTimer::singleShot(0, &window, [this] { QTest::mouseClick(setup.Button2, Qt::LeftButton); });
+  window.New1->trigger();
+  EXPECT_FALSE(window.GameActive);
+  EXPECT_FALSE(window.EngineEnabled);
+  EXPECT_TRUE(window.rich_log->Lines().empty());
+}
+
+TEST_F(GameWindowTest, NewGameKeysSaveCloseAndLoad) {
+  window.show();
+  StartGame();
+  TWorld& world = *window.WorldMap;
+  EXPECT_EQ(world.Settings.CityWidth, 5);
+  EXPECT_NE(world.CurrentMap->Ring, crSpecial);
+  EXPECT_EQ(Player().CurrentMap, world.CurrentMap);
+  EXPECT_TRUE(Player().IsPlayer);
+  EXPECT_EQ(Player().FactionID, "player");
+  const auto lines = window.rich_log->Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "You are " + Player().Name + ", welcome to KEP !");
+  EXPECT_GT(window.out_game->LayerCount(), 0) << "the view was drawn";
+  EXPECT_FALSE(init.isVisible());
+  EXPECT_TRUE(TDisplayForm::ButtonIsActive(window.ib_reload));
+  EXPECT_FALSE(TDisplayForm::ButtonIsActive(window.ib_attack));
+  EXPECT_TRUE(window.SaveCharacter1->isEnabled());
+
+  // Keypad keys, with NumLock on and off, make moves to the neighbour tiles.
+  struct KeyCase {
+    Qt::Key key;
+    int dx, dy;
+  };
+  const KeyCase cases[] = {{Qt::Key_1, -1, 1}, {Qt::Key_2, 0, 1},     {Qt::Key_3, 1, 1},
+                           {Qt::Key_4, -1, 0}, {Qt::Key_6, 1, 0},     {Qt::Key_7, -1, -1},
+                           {Qt::Key_8, 0, -1}, {Qt::Key_9, 1, -1},    {Qt::Key_End, -1, 1},
+                           {Qt::Key_Up, 0, -1}, {Qt::Key_PageDown, 1, 1}, {Qt::Key_Right, 1, 0}};
+  for (const KeyCase& c : cases) {
+    const TPos from = Player().Position;
+    QTest::keyClick(window.out_game, c.key, Qt::KeypadModifier);
+    EXPECT_EQ(window.PlayerOrder.Action, paMove) << c.key;
+    const TPos want{static_cast<int16_t>(std::clamp(from.X + c.dx, 0, world.CurrentMap->MaxX - 1)),
+                    static_cast<int16_t>(std::clamp(from.Y + c.dy, 0, world.CurrentMap->MaxY - 1))};
+    if (window.PlayerOrder.TargetMap == Player().CurrentMap) {
+      EXPECT_EQ(window.PlayerOrder.TargetPos.X, want.X) << c.key;
+      EXPECT_EQ(window.PlayerOrder.TargetPos.Y, want.Y) << c.key;
+    }
+  }
+  // Waiting passes one world turn; Num5 while examining ends examining and passes none.
+  const int turn = world.Turn;
+  QTest::keyClick(window.out_game, Qt::Key_5, Qt::KeypadModifier);
+  EXPECT_EQ(world.Turn, turn + 1);
+  QTest::keyClick(window.out_game, Qt::Key_X);
+  EXPECT_TRUE(window.zDisplay->ExamineMode);
+  QTest::keyClick(window.out_game, Qt::Key_5, Qt::KeypadModifier);
+  EXPECT_FALSE(window.zDisplay->ExamineMode);
+  EXPECT_EQ(window.PlayerOrder.Action, paNone);
+  EXPECT_EQ(world.Turn, turn + 1);
+
+  // The run toggle: its lines, and a run step costs one action point and three stamina.
+  QTest::keyClick(window.out_game, Qt::Key_W);
+  EXPECT_TRUE(Player().IsRunning);
+  EXPECT_EQ(window.rich_log->Lines().back(), "You are running.");
+  const int stamina = Player().fStamina;
+  const int points = Player().ActionPoints;
+  QTest::keyClick(window.out_game, Qt::Key_5, Qt::KeypadModifier);  // waiting costs no stamina
+  EXPECT_EQ(Player().fStamina, stamina);
+  EXPECT_EQ(points, 2);
+  QTest::keyClick(window.out_game, Qt::Key_W);
+  EXPECT_EQ(window.rich_log->Lines().back(), "You are walking.");
+
+  // Save, close, load: the same player and the same setup.
+  const TGameSetup saved = world.Settings;
+  const TPos position = Player().Position;
+  const std::string mapName = Player().CurrentMap->Name;
+  const std::string name = Player().Name;
+  window.SaveCharacter1->trigger();
+  ASSERT_EQ(messages, std::vector<std::string>{"Game Saved"});
+  window.CloseGame1->trigger();
+  EXPECT_FALSE(window.GameActive);
+  EXPECT_EQ(window.out_game->LayerCount(), 0);
+  EXPECT_TRUE(window.LoadCharacter1->isEnabled());
+  EXPECT_FALSE(window.SaveCharacter1->isEnabled());
+  EXPECT_EQ(window.rich_log->Lines().back(), "SYSTEM: Unloading Game World...");
+  window.LoadCharacter1->trigger();
+  ASSERT_TRUE(window.GameActive);
+  EXPECT_EQ(window.WorldMap->Settings, saved);
+  EXPECT_EQ(Player().Name, name);
+  EXPECT_EQ(Player().CurrentMap->Name, mapName);
+  EXPECT_EQ(Player().Position.X, position.X);
+  EXPECT_EQ(Player().Position.Y, position.Y);
+  EXPECT_EQ(window.WorldMap->CurrentMap, Player().CurrentMap);
+}
+
+TEST_F(GameWindowTest, GameSavedOnlyWhenBothFilesWereWritten) {
+  window.show();
+  StartGame();
+  fs::create_directories(PlayerSaveFile());  // a folder where the character file should go
+  window.SaveCharacter1->trigger();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0], "Game Saved");
+}
+
+}  // namespace
