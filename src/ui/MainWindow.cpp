@@ -15,6 +15,9 @@
 
 #include "base/Files.h"
 #include "base/Random.h"
+#include "base/Text.h"
+#include "content/Database.h"
+#include "content/Items.h"
 #include "platform/Dialogs.h"
 #include "platform/Image32.h"
 #include "platform/RichLog.h"
@@ -56,6 +59,25 @@ int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers) {
   if (qtKey == Qt::Key_Escape) return vk::Escape;
   return 0;
 }
+
+TLegalStatus LegalStatus(int alertLevel, int stealthSkill) {
+  constexpr TColor clLime = 0x00FF00, clSilver = 0xC0C0C0, clRed = 0x0000FF;
+  const int h = stealthSkill / 2;
+  if (alertLevel == 0) return {"Law Abiding Citizen", clLime};
+  if (h >= alertLevel) return {"Low Profile", clSilver};
+  if (alertLevel - h < 250) return {"Scum", clRed};
+  if (alertLevel - h < 500) return {"Criminal", clRed};
+  return {"Most Wanted", clRed};
+}
+
+namespace {
+
+// A label colour from a $00BBGGRR value.
+QString LabelColour(TColor colour) {
+  return QString("color: rgb(%1,%2,%3);").arg(colour & 0xFF).arg((colour >> 8) & 0xFF).arg((colour >> 16) & 0xFF);
+}
+
+}  // namespace
 
 TDisplayForm::TDisplayForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Vantrel");
@@ -155,14 +177,38 @@ void TDisplayForm::BuildLayout() {
   lbl_loc2->setObjectName("lbl_loc2");
   lbl_loc2->setStyleSheet("color: white;");
   lbl_loc2->move(48, 4);
-  lbl_ap = new QLabel(out_game);
-  lbl_ap->setObjectName("lbl_ap");
-  lbl_ap->setStyleSheet("color: white;");
-  lbl_ap->move(48, 22);
-  lbl_health = new QLabel(out_game);
-  lbl_health->setObjectName("lbl_health");
-  lbl_health->setStyleSheet("color: white;");
-  lbl_health->move(48, 40);
+  auto label = [this](const char* name, const char* text, int x, int y) {
+    auto* l = new QLabel(text, out_game);
+    l->setObjectName(name);
+    l->setStyleSheet("color: white;");
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+  };
+  lbl_health = label("lbl_health", "-", 100, 8);
+  lbl_stamina = label("lbl_stamina", "-", 100, 91);
+  lbl_weapon = label("lbl_weapon", "Current weapon here ", 51, 130);
+  lbl_aim = label("lbl_aim", "Click to attack target, right click the icon to change weapon. ", 51, 149);
+  lbl_ammo = label("lbl_ammo", "Reload button and ammo count", 51, 168);
+  lbl_ammo->hide();
+  lbl_stance = label("lbl_stance", "Player Stance (walking / running)", 51, 206);
+  lbl_ap = label("lbl_ap", "Action Points Left", 51, 225);
+  lbl_money = label("lbl_money", "Inventory Screen", 51, 452);
+  lbl_loc1 = label("lbl_loc1", "Map", 51, 490);
+  lbl_loc2->move(51, 509);
+  lbl_legal = label("lbl_legal", "Click to view journal and character sheet.", 51, 528);
+  lbl_score = label("lbl_score", "Player Score", 51, 547);
+  lbl_effectinfo = label("lbl_effectinfo", "", 700, 169);
+  lbl_effectinfo->setStyleSheet("color: red; font-weight: bold;");
+  lbl_effectinfo->hide();
+  for (int k = 0; k < 10; ++k) {
+    auto* icon = new TImage32(out_game);
+    icon->setObjectName(QString("img_eff%1").arg(k));
+    icon->setGeometry(k < 5 ? 950 : 912, 169 + 38 * (k % 5), 32, 32);
+    icon->hide();
+    icon->installEventFilter(this);
+    img_eff[static_cast<std::size_t>(k)] = icon;
+  }
 
   PanLeft = new QWidget(out_game);
   PanLeft->setObjectName("PanLeft");
@@ -187,6 +233,10 @@ void TDisplayForm::BuildLayout() {
     PlayerOrder.Action = paReload;
     ExecuteOrders();
   });
+  for (int i = 0; i < 5; ++i) {
+    connect(ib_sc[static_cast<std::size_t>(i)], &TImage32::MouseDown, this,
+            [this, i](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ib_scClick(i); });
+  }
   connect(ib_runtoggle, &TImage32::MouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     if (ButtonIsActive(ib_runtoggle)) ib_runtoggleClick();
   });
@@ -653,6 +703,66 @@ void TDisplayForm::HandleKeyBoardInput(int key) {
     }
   } else if (key == 'W') {
     ib_runtoggleClick();
+  } else if (key == vk::Space || key == 'E' || key == vk::NumSlash) {
+    PlayerOrder.Action = paSelectMode;
+    TargetCycling(key != vk::Space);
+    order = true;
+  } else if (key == 'F' || key == 'K' || key == vk::Num0) {
+    if (!examining) {
+      zDisplay->ExamineMode = true;
+      if (CurrentTarget.Kind != tgCreature) TargetCycling(true);
+      if (CurrentTarget.Kind != tgCreature) TargetCycling(false);
+      if (CurrentTarget.Kind != tgCreature) {
+        CurrentTarget = {tgLocation, Player, {}, player->Position};
+        zDisplay->Selected.reset();
+      } else {
+        CurrentTarget.Position = Deref(CurrentTarget.Creature)->Position;
+      }
+      PlayerOrder.Action = paExamineMode;
+      zDisplay->ExaminePos = CurrentTarget.Position;
+      zDisplay->RefreshGUIOnly();
+    } else {
+      CurrentTarget = GetTargetAtPost(zDisplay->ExaminePos);
+      PlayerOrder.Action = paAttackLoc;
+      if (CurrentTarget.Kind == tgCreature) PlayerOrder.TargetNPC = CurrentTarget.Creature;
+      PlayerOrder.TargetPos = zDisplay->ExaminePos;
+      PlayerOrder.TargetMap = player->CurrentMap;
+      zDisplay->ExamineMode = false;
+    }
+    order = true;
+  } else if (key == 'U') {
+    zDisplay->ExamineMode = false;
+    const pActivator& here = player->CurrentMap->Nodes[static_cast<std::size_t>(player->Position.X)]
+                                                      [static_cast<std::size_t>(player->Position.Y)]
+                                                          .Activator;
+    if (Deref(here) != nullptr) {
+      PlayerOrder.Action = paInteract;
+      PlayerOrder.Mode = 0;
+      PlayerOrder.TargetObj = here;
+      order = true;
+    } else if (CurrentTarget.Kind == tgCreature && IsCreatureAlive(CurrentTarget.Creature)) {
+      PlayerOrder.Action = paInteract;
+      PlayerOrder.Mode = 11;  // steal
+      PlayerOrder.TargetNPC = CurrentTarget.Creature;
+      order = true;
+    } else if (CurrentTarget.Kind == tgActivator) {
+      PlayerOrder.Action = paInteract;
+      PlayerOrder.Mode = 0;
+      PlayerOrder.TargetObj = CurrentTarget.Object;
+      order = true;
+    }
+  } else if (key == 'B' || key == vk::NumDot) {
+    const TWeapon* weapon = player->GetWeapon();
+    BurstShot = weapon != nullptr && weapon->BurstShot && !BurstShot;
+    RefreshUI();
+  } else if (key == 'V' || key == vk::NumPlus) {
+    CycleAim();
+    RefreshUI();
+  } else if (key >= vk::F1 && key <= vk::F5) {
+    ib_scClick(key - vk::F1);
+  } else if (key == vk::Escape) {
+    zDisplay->ExamineMode = false;
+    raise();
   }
   // The examine cursor stays on the player's map.
   pMap pmap = player->CurrentMap;
@@ -732,6 +842,59 @@ void TDisplayForm::ExecuteOrders() {
         CurrentTarget = {};
       }
       break;
+    case paInteract:
+      player->ActionPoints -= 2;
+      if (Deref(PlayerOrder.TargetNPC) != nullptr) {
+        // A creature that left the world since it was chosen reads as nil and is not used.
+        if (player->GetDistanceTo(PlayerOrder.TargetNPC) < 2) {
+          const auto job = player->Job;
+          player->Job = static_cast<TJobType>(PlayerOrder.Mode);
+          player->Interact(PlayerOrder.TargetNPC);
+          player->Job = job;
+          acting = true;
+        }
+      } else if (Deref(PlayerOrder.TargetObj) != nullptr) {
+        acting = true;
+        InteractWith(PlayerOrder.TargetObj, mapChanged, acting);
+      }
+      break;
+    case paUseItem: {
+      player->ActionPoints -= 2;
+      const auto& list = player->Inventory->List;
+      const int32_t slot = PlayerOrder.Slot;
+      if (slot >= 0 && slot < static_cast<int32_t>(list.size()) &&
+          list[static_cast<std::size_t>(slot)].Category == itMiscItem) {
+        const auto* item = static_cast<const TMiscItemDef*>(list[static_cast<std::size_t>(slot)].Data);
+        const std::string name = item != nullptr ? item->Name.str() : std::string();
+        if (player->UseItem(slot)) {
+          LogLine("You used your " + name, clSuccess);
+        } else {
+          LogLine("You failed at using your " + name + ".", clFailure);
+        }
+      }
+      break;
+    }
+    case paExamineMode: {
+      CurrentTarget = GetTargetAtPost(zDisplay->ExaminePos);
+      const TPos at = zDisplay->ExaminePos;
+      const TActivator* object =
+          Deref(player->CurrentMap->Nodes[static_cast<std::size_t>(at.X)][static_cast<std::size_t>(at.Y)].Activator);
+      if (const auto* lock = dynamic_cast<const TLockable*>(object);
+          lock != nullptr && (lock->kind == atDoor || lock->kind == atContainer)) {
+        LogLine(lock->Name + " - Difficulty: " + lock->GetRelativeDifficulty(Player) +
+                    " - Security: " + std::to_string(lock->Security),
+                clExamine);
+      } else if (object != nullptr) {
+        LogLine(object->Name, clExamine);
+      }
+      for (const pCreature& c : player->CurrentMap->NPCList) {
+        TCitizen* npc = Deref(c);
+        if (IsCreatureAlive(c) && c != Player && npc->Position.X == at.X && npc->Position.Y == at.Y) {
+          LogLine(npc->DescriptionFull(), clExamine);
+        }
+      }
+      break;
+    }
     default:
       break;
   }
@@ -741,10 +904,7 @@ void TDisplayForm::ExecuteOrders() {
       lbl_ap->repaint();
       world->ProtoLife(world->CurrentMap);
     }
-    if (GodMode1->isChecked() && player->MyBody) {
-      for (TBodyPart part : {bpBody, bpHead, bpArm, bpLeg}) player->MyBody->Heal(part, 100);
-      player->fAlive = true;
-    }
+    if (GodMode1->isChecked()) HealGod(*player);
   }
   if (mapChanged) {
     zDisplay->BuildFullDisplay(false);
@@ -755,23 +915,291 @@ void TDisplayForm::ExecuteOrders() {
   RefreshUI();
 }
 
+void TDisplayForm::InteractWith(const pActivator& target, bool& mapChanged, bool& acting) {
+  TCitizen* player = PlayerCitizen();
+  TActivator* object = Deref(target);
+  if (player->GetDistanceTo(target) >= 2) return;
+  switch (object->kind) {
+    case atDoor:
+      if (!object->Use(Player)) LogLine("You were unable to pick the lock", clFailure);
+      break;
+    case atContainer: {
+      auto* box = static_cast<TLockable*>(object);
+      if (box->Unlock(Player)) {
+        LogLine("You succesfully opened the " + AsciiLower(object->Name), clSuccess);
+      } else {
+        LogLine("You failed to pick the lock.", clFailure);
+      }
+      break;
+    }
+    case atStair: {
+      (void)object->Use(Player);
+      WorldMap->CurrentMap = player->CurrentMap;
+      mapChanged = true;
+      break;
+    }
+    case atShop:
+      acting = false;
+      break;
+    case atWorkItem:
+      if (object->Use(Player)) {
+        LogLine("You use the " + AsciiLower(object->Name) + ".", clSuccess);
+      } else {
+        LogLine("You can't use the " + AsciiLower(object->Name) + ".", clFailure);
+      }
+      break;
+    case atFoodDistro:
+      if (object->Use(Player)) {
+        LogLine("You eat some food.", clSuccess);
+      } else {
+        LogLine("You can't eat.", clFailure);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 void TDisplayForm::ib_runtoggleClick() {
   TCitizen* player = PlayerCitizen();
   if (player == nullptr) return;
   player->IsRunning = !player->IsRunning;
-  LogLine(player->IsRunning ? "You are running." : "You are walking.", clSuccess);
+  if (player->fStamina < 1) player->IsRunning = false;
+  auto showUi = [this](TImage32* b, int sprite) {
+    if (zDisplay && sprite < static_cast<int>(zDisplay->BitUIList.size())) {
+      b->Bitmap = zDisplay->BitUIList[static_cast<std::size_t>(sprite)];
+      b->Changed();
+    }
+  };
+  if (player->IsRunning) {
+    showUi(ib_runtoggle, kUiRun);
+    LogLine("You are running.", clSuccess);
+  } else {
+    showUi(ib_runtoggle, kUiWalk);
+    if (player->ActionPoints == 1) {
+      WorldMap->ProtoLife(WorldMap->CurrentMap);
+      if (GodMode1->isChecked()) HealGod(*player);
+      zDisplay->BuildQuickDisplay(false);
+      out_game->Repaint();
+    }
+    LogLine("You are walking.", clSuccess);
+    player->ActionPoints = 2;
+  }
   RefreshUI();
 }
 
+void TDisplayForm::ib_scClick(int index) {
+  TCitizen* player = PlayerCitizen();
+  if (player == nullptr || index < 0 || index >= 5) return;
+  const int32_t slot = UIShortcuts[static_cast<std::size_t>(index)];
+  if (slot != -1) {
+    PlayerOrder.Action = paUseItem;
+    PlayerOrder.Slot = slot;
+    ExecuteOrders();
+    player = PlayerCitizen();
+    const auto& list = player->Inventory->List;
+    if (slot < 0 || slot >= static_cast<int32_t>(list.size()) ||
+        list[static_cast<std::size_t>(slot)].Category == itNone) {
+      TImage32* b = ib_sc[static_cast<std::size_t>(index)];
+      if (kUiEmptySlot < static_cast<int>(zDisplay->BitUIList.size())) {
+        b->Bitmap = zDisplay->BitUIList[kUiEmptySlot];
+        b->Changed();
+      }
+      UIShortcuts[static_cast<std::size_t>(index)] = -1;
+    }
+  }
+  RefreshUI();
+}
+
+void TDisplayForm::HealGod(TCitizen& player) {
+  if (player.MyBody) {
+    for (TBodyPart part : {bpBody, bpHead, bpArm, bpLeg}) player.MyBody->Heal(part, 100);
+  }
+  player.fAlive = true;
+}
+
 void TDisplayForm::RefreshUI() {
-  const TCitizen* player = PlayerCitizen();
+  TCitizen* player = PlayerCitizen();
   if (player == nullptr) return;
-  lbl_loc2->setText(QString::fromStdString(player->CurrentMap->Name));
-  lbl_loc2->adjustSize();
-  lbl_ap->setText(QString("AP: %1").arg(player->ActionPoints));
-  lbl_ap->adjustSize();
-  lbl_health->setText(QString("Health: %1  Stamina: %2").arg(player->fHealth).arg(player->fStamina));
-  lbl_health->adjustSize();
+  if (GodMode1->isChecked()) {
+    HealGod(*player);
+    player->Score.Score = 0;
+  }
+  auto setText = [](QLabel* l, const QString& text) {
+    l->setText(text);
+    l->adjustSize();
+  };
+  setText(lbl_stance, player->IsRunning ? "Running" : "Walking");
+  setText(lbl_ap, QString("AP: %1").arg(player->ActionPoints));
+  setText(lbl_money, QString("Money: %1$").arg(player->Money));
+  const TMap* map = WorldMap->CurrentMap;
+  setText(lbl_loc1, QString::fromStdString(map->Name));
+  setText(lbl_loc2, QString("[%1,%2] - [%3,%4]")
+                        .arg(map->PosX)
+                        .arg(map->PosY)
+                        .arg(player->Position.X)
+                        .arg(player->Position.Y));
+  setText(lbl_score, QString("Score: %1").arg(player->Score.Score));
+  static const char* const kAimTexts[10] = {"Single Shot",  "Target Head", "Target Arms",    "Target Legs",
+                                           nullptr,        nullptr,       nullptr,          "Target Torso",
+                                           "Target Stomack", "Target Heart"};
+  if (AimAt < 10 && kAimTexts[AimAt] != nullptr) setText(lbl_aim, kAimTexts[AimAt]);
+  setText(lbl_health, QString("%1/%2").arg(player->fHealth).arg(player->CalcMaxHealth()));
+  setText(lbl_stamina, QString("%1/%2").arg(player->fStamina).arg(player->GetMaxStamina()));
+  if (player->fStamina < 1) {
+    if (player->IsRunning) {
+      LogLine("You stop running to catch your breath.", clFailure);
+      player->ActionPoints = 2;
+    }
+    player->IsRunning = false;
+    if (kUiWalk < static_cast<int>(zDisplay->BitUIList.size())) {
+      ib_runtoggle->Bitmap = zDisplay->BitUIList[kUiWalk];
+      ib_runtoggle->Changed();
+    }
+  }
+  // A target on another map, or one that has left the world, is dropped.
+  if (CurrentTarget.Kind == tgCreature || CurrentTarget.Kind == tgActivator) {
+    const TzObjectClass* target = CurrentTarget.Kind == tgCreature
+                                      ? static_cast<const TzObjectClass*>(Deref(CurrentTarget.Creature))
+                                      : static_cast<const TzObjectClass*>(Deref(CurrentTarget.Object));
+    if (target == nullptr || target->CurrentMap != player->CurrentMap) CurrentTarget = {};
+  }
+  if (const TWeapon* weapon = player->GetWeapon()) {
+    if (!weapon->BurstShot) BurstShot = false;
+    QString text = QString::fromStdString(weapon->Name.str());
+    if (BurstShot) text += " [B]";
+    setText(lbl_weapon, text);
+    if (weapon->UsesAmmo && weapon->AmmoType != amThrow && player->Equipped >= 0 &&
+        player->Equipped < static_cast<int>(player->Inventory->List.size())) {
+      setText(lbl_ammo, QString("Ammo: %1/%2")
+                            .arg(player->Inventory->List[static_cast<std::size_t>(player->Equipped)].Magazine)
+                            .arg(weapon->Magazine));
+      lbl_ammo->show();
+    } else {
+      lbl_ammo->hide();
+    }
+  }
+  const TLegalStatus legal = LegalStatus(player->AlertLevel, player->GetSkills(skStealth));
+  setText(lbl_legal, legal.Text);
+  lbl_legal->setStyleSheet(LabelColour(legal.Colour));
+  for (int i = 0; i < 5; ++i) {
+    const int32_t slot = UIShortcuts[static_cast<std::size_t>(i)];
+    const auto& list = player->Inventory->List;
+    TImage32* b = ib_sc[static_cast<std::size_t>(i)];
+    if (slot >= 0 && slot < static_cast<int32_t>(list.size()) &&
+        list[static_cast<std::size_t>(slot)].Category == itMiscItem) {
+      ButtonEnable(b);
+    } else {
+      ButtonDisable(b);
+    }
+  }
+  if (IsCreatureAlive(zDisplay->Selected)) {
+    ButtonEnable(ib_attack);
+  } else {
+    ButtonDisable(ib_attack);
+  }
+  if (!player->fAlive && !Dead) {
+    player->SpriteID = kNpcGhost;
+    Dead = true;
+    ShowMessage("Total Score: " + std::to_string(player->Score.Score) +
+                "\n\r\n\rYou have been killed.\n\rYou can still continue to move around as a ghost to observe "
+                "the other people.");
+    LogLine("You are dead !", clFailure);
+  }
+  if (BurstShot) {
+    ib_attack->setToolTip(ButtonIsActive(ib_attack) ? "Burst Shot" : QString());
+    setText(lbl_aim, "Burst Shot");
+  } else if (ButtonIsActive(ib_attack)) {
+    ib_attack->setToolTip("Single Shot");
+  }
+  for (TImage32* icon : img_eff) icon->hide();
+  const TQuickStringList effects = player->Modifiers.GetAllFX();
+  for (std::size_t k = 0; k < effects.size() && k < 5; ++k) {
+    const PItemEffect effect = FindEffect(*WorldMap->DB, effects[k].str());
+    if (effect == nullptr) continue;  // an ID without a definition shows no icon
+    TImage32* icon = img_eff[k];
+    if (effect->SpriteID >= 0 && effect->SpriteID < static_cast<int>(zDisplay->BitEffectList.size())) {
+      icon->Bitmap = zDisplay->BitEffectList[static_cast<std::size_t>(effect->SpriteID)];
+      icon->Changed();
+    }
+    icon->setToolTip(QString::fromStdString(effect->Name.str()));
+    icon->show();
+  }
+  rich_log->Repaint();
+  output->Repaint();
+}
+
+bool TDisplayForm::eventFilter(QObject* watched, QEvent* event) {
+  for (TImage32* icon : img_eff) {
+    if (watched != icon) continue;
+    if (event->type() == QEvent::Enter && icon->isVisible()) {
+      lbl_effectinfo->setText(icon->toolTip());
+      lbl_effectinfo->adjustSize();
+      lbl_effectinfo->show();
+    } else if (event->type() == QEvent::Leave) {
+      lbl_effectinfo->hide();
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TDisplayForm::RefreshTargetList(bool HostileOnly) {
+  TCitizen* player = PlayerCitizen();
+  TCreatureList list = WorldMap->GetVisibleNPCList(Player);
+  if (list.empty() && CurrentTarget.Kind == tgCreature) {
+    zDisplay->Selected.reset();
+    CurrentTarget = {};
+    SelectList.clear();
+    return;
+  }
+  if (HostileOnly) {
+    for (std::size_t i = list.size(); i-- > 0;) {
+      if (!player->IsFoe(list[i])) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  // Stable: equal distances keep their order.
+  std::stable_sort(list.begin(), list.end(), [player](const pCreature& a, const pCreature& b) {
+    return player->GetDistanceTo(a) < player->GetDistanceTo(b);
+  });
+  SelectList = list;
+  SelectID = -1;
+  if (CurrentTarget.Kind == tgCreature && IsCreatureAlive(CurrentTarget.Creature)) {
+    const auto at = std::find(SelectList.begin(), SelectList.end(), CurrentTarget.Creature);
+    if (at != SelectList.end()) SelectID = static_cast<int>(at - SelectList.begin());
+  }
+  if (SelectID == -1 && CurrentTarget.Kind == tgCreature) {
+    CurrentTarget = {};
+    zDisplay->Selected.reset();
+  }
+}
+
+TzTarget TDisplayForm::TargetCycling(bool HostileOnly) {
+  RefreshTargetList(HostileOnly);
+  if (!SelectList.empty()) {
+    SelectID = SelectID + 1 >= static_cast<int>(SelectList.size()) ? 0 : SelectID + 1;
+    const pCreature& c = SelectList[static_cast<std::size_t>(SelectID)];
+    zDisplay->Selected = c;
+    CurrentTarget = {tgCreature, c, {}, Deref(c)->Position};
+    zDisplay->ExaminePos = Deref(c)->Position;
+  }
+  if (TCitizen* selected = Deref(zDisplay->Selected)) LogLine("You look at " + selected->Description(), clSuccess);
+  return CurrentTarget;
+}
+
+TBodyPart TDisplayForm::CycleAim() {
+  const TWeapon* weapon = PlayerCitizen()->GetWeapon();
+  if (weapon != nullptr && weapon->AimShot) {
+    switch (AimAt) {
+      case bpBody: AimAt = bpHead; break;
+      case bpHead: AimAt = bpArm; break;
+      case bpArm: AimAt = bpLeg; break;
+      case bpLeg: AimAt = bpBody; break;
+      default: break;
+    }
+  } else {
+    AimAt = bpBody;
+  }
+  return AimAt;
 }
 
 void TDisplayForm::out_gameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {

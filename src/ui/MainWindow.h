@@ -55,6 +55,13 @@ inline constexpr int Escape = 27, Space = 32, Num0 = 96, Num1 = 97, Num5 = 101, 
 // The window system's virtual key code of a Qt key; keypad keys map to Num0..Num9 also with NumLock off.
 [[nodiscard]] int VirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 
+// The legal status line of the HUD from the alert level and the stealth skill.
+struct TLegalStatus {
+  const char* Text;
+  TColor Colour;
+};
+[[nodiscard]] TLegalStatus LegalStatus(int alertLevel, int stealthSkill);
+
 class TDisplayForm : public QMainWindow {
   Q_OBJECT
  public:
@@ -92,6 +99,17 @@ class TDisplayForm : public QMainWindow {
   QLabel* lbl_loc2 = nullptr;
   QLabel* lbl_ap = nullptr;
   QLabel* lbl_health = nullptr;
+  QLabel* lbl_stamina = nullptr;
+  QLabel* lbl_stance = nullptr;
+  QLabel* lbl_money = nullptr;
+  QLabel* lbl_loc1 = nullptr;
+  QLabel* lbl_legal = nullptr;
+  QLabel* lbl_score = nullptr;
+  QLabel* lbl_aim = nullptr;
+  QLabel* lbl_weapon = nullptr;
+  QLabel* lbl_ammo = nullptr;
+  QLabel* lbl_effectinfo = nullptr;
+  std::array<TImage32*, 10> img_eff{};
   QWidget* PanLeft = nullptr;
   TImage32* ib_attack = nullptr;
   TImage32* ib_reload = nullptr;
@@ -130,6 +148,11 @@ class TDisplayForm : public QMainWindow {
   void HandleKeyBoardInput(int key);
   void ExecuteOrders();
   void ib_runtoggleClick();
+  // Shortcut button 0..4 (F1..F5): uses the item of its slot.
+  void ib_scClick(int index);
+  void RefreshTargetList(bool HostileOnly);
+  TzTarget TargetCycling(bool HostileOnly);
+  TBodyPart CycleAim();
   void RefreshUI();
   // A "SYSTEM:" line: the purple tag in bold underline, then the text in bold.
   void SystemLine(std::string_view text);
@@ -145,6 +168,7 @@ class TDisplayForm : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -159,5 +183,8 @@ class TDisplayForm : public QMainWindow {
   void out_gameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void WalkTo(TPos tile, bool oneStep);
   TCitizen* PlayerCitizen() const;
+  static void HealGod(TCitizen& player);
+  // The use rule of an object next to the player, with its line.
+  void InteractWith(const pActivator& target, bool& mapChanged, bool& acting);
   bool fShown = false;
 };

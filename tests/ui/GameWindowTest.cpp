@@ -193,3 +193,24 @@ TEST_F(GameWindowTest, GameSavedOnlyWhenBothFilesWereWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LegalStatus, ByAlertLevelAgainstHalfTheStealthSkill) {
+  struct Case {
+    int alert, stealth;
+    const char* text;
+    TColor colour;
+  };
+  const Case cases[] = {{0, 0, "Law Abiding Citizen", 0x00FF00},  {0, 900, "Law Abiding Citizen", 0x00FF00},
+                        {60, 120, "Low Profile", 0xC0C0C0},       {61, 120, "Scum", 0x0000FF},
+                        {300, 120, "Scum", 0x0000FF},             {300, 98, "Criminal", 0x0000FF},
+                        {549, 99, "Most Wanted", 0x0000FF},       {548, 99, "Criminal", 0x0000FF}};
+  for (const Case& c : cases) {
+    const TLegalStatus status = LegalStatus(c.alert, c.stealth);
+    EXPECT_STREQ(status.Text, c.text) << c.alert << " " << c.stealth;
+    EXPECT_EQ(status.Colour, c.colour) << c.alert << " " << c.stealth;
+  }
+}
+
+}  // namespace
