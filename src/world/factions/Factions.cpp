@@ -45,8 +45,6 @@ TFactionManager::~TFactionManager() {
   FactionList.clear();
 }
 
-void TFactionManager::DoTurn() {}
-
 TLocalFaction* TFactionManager::GetFaction(std::string_view FactionID) const {
   for (const auto& faction : FactionList)
     if (faction->ID == FactionID) return faction.get();

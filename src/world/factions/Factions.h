@@ -92,12 +92,29 @@ class TFactionManager {
   // The "File Outdated: " lines of the last LoadAllFactions, one per skipped file.
   std::vector<std::string> Outdated;
 
-  // The faction AI's turn comes with the faction turn rules; it does nothing until then.
+  // --- The faction turn (FactionTurn.cpp).
+
+  // Once per world turn: every active faction counts its timer down and decides when it runs out.
   void DoTurn();
+  // Every faction's sector and member lists rebuilt and its timer set to 500 - Aggression.
+  void ResetAllTimers();
+  // One decision: settle the invasion, recruit, pick a target sector and send fighters there.
+  void DecisionMaker(std::string_view factionID);
+  // Rebuild one list of the faction's runtime record and return it; an empty list for an unknown ID. The
+  // member list pays every member 10 per owned sector.
+  TMapPath UpdateSectorList(std::string_view factionID);
+  TCreatureList UpdateMemberList(std::string_view factionID);
+  TZoneList UpdateZoneList(std::string_view factionID);
+  // Sectors of factions with a headquarters elsewhere whose relation toward MyFaction is below -10.
+  [[nodiscard]] TMapPath GetEnemySectors(const TLocalFaction* MyFaction) const;
+  // Sectors next to the faction's own (3 x 3 blocks) that it does not own, each once, in the order found.
+  [[nodiscard]] TMapPath GetNeighborSectors(std::string_view factionID) const;
 
  private:
   // The runtime record of a newly appended faction.
   void AppendData(const TLocalFaction& faction);
+  void RecruitInSectors(TLocalFaction* fac);
+  void RecruitInSector(TLocalFaction* fac, pMap sector);
 
   std::vector<std::unique_ptr<TLocalFaction>> fRetired;  // removed records, kept for their holders
   std::vector<std::unique_ptr<TLocalData>> fRetiredData;
