@@ -54,6 +54,9 @@ TEST(PreferencesTest, RoundTripAndMissingOrMalformedKeysKeepTheCurrentValues) {
   EXPECT_EQ(read.Mode, 3);
   EXPECT_EQ(read.Factions, 0);
   EXPECT_FALSE(read.Respawn);
+  EXPECT_EQ(read.Journal.posX, 1);
+  EXPECT_EQ(read.Journal.posY, 2);
+  EXPECT_EQ(read.Journal.Width, 3);
   EXPECT_EQ(read.Journal.Height, 4);
   EXPECT_EQ(read.SectX, 99);
 

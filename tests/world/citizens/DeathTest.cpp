@@ -95,7 +95,18 @@ class DeathTest : public ::testing::Test {
 
 TEST_F(DeathTest, PoorNpcLeavesNothingButItsDelayIsSet) {
   TCitizen& c = Dead();
+  AddEffect(*b.World().DB, "bleeding", 10);
+  ASSERT_TRUE(c.Modifiers.AddEffect("bleeding"));
+  TAIJob job = TOrderManager::NewEmptyJob();
+  job.Order = aoPatrol;
+  c.Orders.AddJob(job);
+  c.CurrentState = asWorking;
+  c.SavedMapPath = {b.Map(1, 1)};
   c.DeadTurn();
+  EXPECT_TRUE(c.Modifiers.List.empty()) << "the effects are cleared";
+  EXPECT_TRUE(c.Orders.Jobs.empty());
+  EXPECT_EQ(c.CurrentState, asNone);
+  EXPECT_TRUE(c.SavedMapPath.empty());
   EXPECT_EQ(ObjectsOn(b.Map(0, 0)), 0);
   EXPECT_EQ(c.RespawnDelay, 499) << "500, counted down in the same turn";
   EXPECT_FALSE(c.fAlive);
@@ -159,7 +170,10 @@ TEST_F(DeathTest, ZombieVictimsAndTheInfectedRiseAtOnceWhereTheyFell) {
     TCitizen& killer = Killer(byZombie ? jtZombie : jtCop);
     c.fAttacker = killer.MySelf;
     if (!byZombie) c.Modifiers.Total.Infection = true;
+    TRandomTrace trace;
     c.DeadTurn();
+    ASSERT_FALSE(trace.Bounds().empty());
+    EXPECT_EQ(trace.Bounds()[0], 3) << "one in three draws a random zombie definition";
     EXPECT_TRUE(c.fAlive) << (byZombie ? "killed by a zombie" : "infected");
     EXPECT_EQ(c.Job, jtZombie);
     EXPECT_EQ(c.CurrentMap, b.Map(0, 0));
@@ -211,8 +225,10 @@ TEST_F(PoliceStateDeathTest, EveryoneComesBackAsACopTwentyFiveTurnsLater) {
   for (int turn = 1; turn < 25; ++turn) c.DeadTurn();
   EXPECT_FALSE(c.fAlive);
   EXPECT_EQ(c.RespawnDelay, 1);
+  c.fHealth = 0;
   c.DeadTurn();
   EXPECT_TRUE(c.fAlive);
+  EXPECT_EQ(c.fHealth, c.CalcMaxHealth());
   EXPECT_EQ(c.Job, jtCop);
   EXPECT_EQ(c.RespawnDelay, -1);
   ASSERT_NE(c.CurrentMap, nullptr);
@@ -268,6 +284,32 @@ TEST_F(DeathTest, GangMemberAtHomeAmongCiviliansMayTurnBackToCivilianLife) {
   EXPECT_EQ(c.FactionID, "civilian");
   EXPECT_EQ(c.fSavedJob, jtOfficeWorker) << "a saved job of 0 becomes office worker";
   EXPECT_EQ(c.Job, jtOfficeWorker);
+}
+
+TEST_F(DeathTest, GangMemberAtHomeInItsOwnSectorKeepsItsFirstDefinition) {
+  b.Map(0, 0)->FactionPtr = gang;
+  gang->IgnoreWarfare = true;  // no switch back to civilian life either
+  TCitizen& c = Dead();
+  c.Job = jtThug;
+  c.FactionID = "gang1";
+  c.FactionPtr = gang;
+  c.RespawnDelay = 1;
+  // What applying the thug definition draws, measured on another citizen.
+  TCitizen& other = *Deref(b.PlaceCitizen(b.Map(1, 0), {1, 1}));
+  std::vector<int32_t> applying;
+  {
+    TRandomTrace trace;
+    other.ApplyDefinition(FindNpcDef(*b.World().DB, "thug"));
+    applying = trace.Bounds();
+  }
+  TRandomTrace trace;
+  c.DeadTurn();
+  std::vector<int32_t> expected = {1};  // the one thug definition, drawn once: no redraw for a gang at home
+  expected.insert(expected.end(), applying.begin(), applying.end());
+  const std::vector<int32_t> drawn = trace.Bounds();
+  ASSERT_GE(drawn.size(), expected.size());
+  EXPECT_EQ(std::vector<int32_t>(drawn.begin(), drawn.begin() + static_cast<long>(expected.size())), expected);
+  EXPECT_EQ(c.FactionPtr, gang);
 }
 
 TEST_F(DeathTest, NoDefinitionOrNoTileToStandOn) {

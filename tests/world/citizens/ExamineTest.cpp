@@ -117,16 +117,17 @@ TEST_F(ExamineTest, DeadManWhoseHeadWasDestroyed) {
 TEST_F(ExamineTest, PlayersOwnHealth) {
   TCitizen& me = *Deref(player);
   me.fAlive = true;
+  me.Statistics[stEndurance] = 20;  // a maximum of 100: the health is the percentage
   const int max = me.CalcMaxHealth();
+  ASSERT_EQ(max, 100);
   struct {
     int health;
     const char* text;
-  } cases[] = {{max, "You ! You are is perfect shape."},
-               {max * 84 / 100, "You ! You are are wounded. "},
-               {max * 90 / 100, "You ! You are are healthy. "},
-               {max * 40 / 100, "You ! You are are heavily wounded. "},
-               {0, "You ! You are are looking pale. "},
-               {-5, "You ! You are "}};
+  } cases[] = {{100, "You ! You are is perfect shape."},  {99, "You ! You are are healthy. "},
+               {85, "You ! You are are healthy. "},      {84, "You ! You are are wounded. "},
+               {55, "You ! You are are wounded. "},      {54, "You ! You are are heavily wounded. "},
+               {35, "You ! You are are heavily wounded. "}, {34, "You ! You are are looking pale. "},
+               {0, "You ! You are are looking pale. "},  {-5, "You ! You are "}};
   for (const auto& c : cases) {
     me.fHealth = static_cast<int16_t>(c.health);
     EXPECT_EQ(me.Description(), c.text) << "health " << c.health << " of " << max;

@@ -88,7 +88,9 @@ TEST_F(SavedCharacterTest, RoundTripGivesBackEverySavedValue) {
   EXPECT_EQ((*lines)[404], "none");
 
   TCitizen& c = Fresh();
+  c.MyBody->MaxHealth = 1;
   ASSERT_TRUE(c.LoadFromFile(file, &error)) << error;
+  EXPECT_EQ(c.MyBody->MaxHealth, 4 * a.Statistics[stEndurance] + 20) << "the body is sized by the loaded statistics";
   EXPECT_EQ(c.Name, "Ann Lee");
   EXPECT_EQ(c.fStamina, 33);
   EXPECT_TRUE(c.fSex);
@@ -201,6 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadFile{"sector_outside_the_city", 393, "5", "no sector 5,0"},
                       TBadFile{"tile_off_the_map", 391, "10", "off the sector map"},
                       TBadFile{"equipped_outside_the_slots", 38, "50", "line 38 (Equipped)"},
+                      TBadFile{"equipped_below_none", 38, "-2", "line 38 (Equipped)"},
                       TBadFile{"negative_score", 8, "-1", "line 8 (Score)"}),
     [](const auto& info) { return std::string(info.param.name); });
 

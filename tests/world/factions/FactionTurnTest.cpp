@@ -106,11 +106,11 @@ TEST_F(FactionTurnTest, NoSectorsMeansNoTargetAndNoDraw) {
 }
 
 TEST_F(FactionTurnTest, NeighbourSectorsAreTheClippedBlocksAroundOwnSectors) {
-  Own(0, 0, gang);
-  Own(0, 1, gang);
+  Own(2, 0, gang);
+  Own(2, 1, gang);
   Manager().UpdateSectorList("gang1");
   const TMapPath found = Manager().GetNeighborSectors("gang1");
-  const TMapPath expected = {b.Map(1, 0), b.Map(1, 1), b.Map(0, 2), b.Map(1, 2)};
+  const TMapPath expected = {b.Map(1, 0), b.Map(1, 1), b.Map(1, 2), b.Map(2, 2)};
   EXPECT_EQ(found, expected);
 }
 
@@ -170,6 +170,7 @@ TEST_F(FactionTurnTest, RecruitsResidentsOfItsSectorsOnThreeDrawsInFour) {
   player.IsPlayer = true;
   TCitizen& cop = Member(police, jtOfficeWorker, 1, 1);
   TCitizen& doctor = Member(civilian, jtDoctor, 1, 1);  // not a job the gang takes
+  TCitizen& anyJob = Member(civilian, jtAny, 1, 1);  // no job slot at all
   Manager().UpdateSectorList("gang1");
   // The seed whose first Random(4) is not 0: the worker's draw; nobody else draws.
   uint32_t seed = 1;
@@ -188,6 +189,28 @@ TEST_F(FactionTurnTest, RecruitsResidentsOfItsSectorsOnThreeDrawsInFour) {
   EXPECT_EQ(player.FactionPtr, civilian);
   EXPECT_EQ(cop.FactionPtr, police);
   EXPECT_EQ(doctor.FactionPtr, civilian);
+  EXPECT_EQ(anyJob.FactionPtr, civilian);
+}
+
+TEST_F(FactionTurnTest, ZoneListTakesOwnedBuildingsButNoBarracks) {
+  TBuildingDef housing;
+  housing.Kind = ztHousing;
+  TBuildingDef barracks;
+  barracks.Kind = ztBarracks;
+  const PBuildingAncestor home = b.AddBuilding(b.Map(1, 1), 1, 6, 6, &housing);
+  const PBuildingAncestor camp = b.AddBuilding(b.Map(1, 2), 1, 6, 6, &barracks);
+  for (const PBuildingAncestor& cell : {home, camp}) {
+    TBuildingAncestor& building = *Deref(cell);
+    building.FactionID = "gang1";
+    if (!building.BaseZone) building.BaseZone = b.AddZone(building.MapPtr ? building.MapPtr : b.Map(1, 1), {0, 0}, {3, 3}, ztHousing);
+    building.BaseZone->FactionID = "gang1";
+    b.AddZone(building.LevelMap(0), {0, 0}, {5, 5}, ztHousing);
+    ASSERT_TRUE(building.LevelZone(0));
+    building.LevelZone(0)->FactionID = "gang1";
+  }
+  const TZoneList zones = Manager().UpdateZoneList("gang1");
+  const TZoneList expected = {Deref(home)->BaseZone, Deref(home)->LevelZone(0)};
+  EXPECT_EQ(zones, expected);
 }
 
 class GangWarFactionTurnTest : public FactionTurnTest {
