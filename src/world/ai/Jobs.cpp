@@ -20,6 +20,16 @@ void Finish(TAIJob* job, TAIResultType result) {
   if (job) job->Result.Result = result;
 }
 
+// One use or purchase counted: a refusal fails the job, the last of its turns succeeds it.
+void CountDown(TAIJob* job, bool accepted) {
+  if (!job) return;
+  --job->Duration;
+  if (!accepted)
+    Finish(job, reFailure);
+  else if (job->Duration <= 0)
+    Finish(job, reSuccess);
+}
+
 bool SameTile(TPos a, TPos b) { return a.X == b.X && a.Y == b.Y; }
 
 // Talking and following need the other on the same map, next to the citizen.
@@ -72,13 +82,7 @@ void Use(TCitizen& c, int id) {
     return;
   }
   const bool used = object->Get()->Use(c.MySelf);
-  TAIJob* j = JobIn(c.Orders, id);
-  if (!j) return;
-  --j->Duration;
-  if (!used)
-    Finish(j, reFailure);
-  else if (j->Duration <= 0)
-    Finish(j, reSuccess);
+  CountDown(JobIn(c.Orders, id), used);
 }
 
 void TalkTo(TCitizen& c, int id) {
@@ -137,13 +141,7 @@ void Shop(TCitizen& c, int id) {
   auto* shop = dynamic_cast<TShop*>(job.DestObject->Get());
   if (!shop) throw TAIError("a shopping job on an object that is no shop");
   const bool bought = shop->Buy(c.MySelf, static_cast<TItemUsage>(job.NeededObj));
-  TAIJob* j = JobIn(c.Orders, id);
-  if (!j) return;
-  --j->Duration;
-  if (!bought)
-    Finish(j, reFailure);
-  else if (j->Duration <= 0)
-    Finish(j, reSuccess);
+  CountDown(JobIn(c.Orders, id), bought);
 }
 
 void Follow(TCitizen& c, int id) {

@@ -59,9 +59,10 @@ void WalkThenUse(TCitizen& c, const pActivator& object, TPos tile, bool scan, in
 
 namespace {
 
-// Walk next to the object (one drawn neighbour), then act on it from a second drawn neighbour.
+// Walk next to the object (one drawn neighbour), then act on it from a second drawn neighbour for
+// Turns(base, spread), drawn after the tiles.
 void WalkAndAct(TCitizen& c, const pActivator& object, const char* errorLine, TAIOrder act, uint8_t needed,
-                bool scan, int16_t duration) {
+                bool scan, int base, int spread = 0) {
   const TPath around = NeighboursOf(c, object, errorLine);
   TAIJob walk = JobAt(aoWalking, MapOf(object), DrawTile(around));
   walk.NeededObj = needed;
@@ -71,7 +72,7 @@ void WalkAndAct(TCitizen& c, const pActivator& object, const char* errorLine, TA
   TAIJob use = JobAt(act, MapOf(object), DrawTile(around));
   use.NeededObj = needed;
   use.DestObject = object;
-  use.Duration = duration;
+  use.Duration = Turns(base, spread);
   c.Orders.AddJob(use);
   c.Orders.AIResult = TAIResult{aoWalking, reInProgress};
 }
@@ -222,18 +223,7 @@ bool TCitizen::BuildOrdersHungry() {
           }
         }
         if (food) {
-          const TPath around = NeighboursOf(*this, food, "Hungry Pub - AdjacentNode Error");
-          TAIJob walk = JobAt(aoWalking, MapOf(food), DrawTile(around));
-          walk.NeededObj = iuReduceHunger;
-          walk.DestObject = food;
-          walk.AllowScan = scan;
-          Orders.AddJob(walk);
-          TAIJob eat = JobAt(aoUse, MapOf(food), DrawTile(around));
-          eat.NeededObj = iuReduceHunger;
-          eat.DestObject = food;
-          eat.Duration = Turns(35, 11);
-          Orders.AddJob(eat);
-          Orders.AIResult = TAIResult{aoWalking, reInProgress};
+          WalkAndAct(*this, food, "Hungry Pub - AdjacentNode Error", aoUse, iuReduceHunger, scan, 35, 11);
           return true;
         }
       }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Random.h"
+#include "support/ItemRecords.h"
 #include "support/RandomSeeds.h"
 #include "support/WorldBuilder.h"
 #include "world/ai/AISupport.h"
@@ -72,6 +73,23 @@ TEST_F(JobsTest, UseShopAndUseItem) {
     job.DestObject = b.PlaceObject(b.Map(0, 0), r.where, std::move(object));
     c.Orders.AddJob(job);
     EXPECT_EQ(c.DoJob(), (TAIResult{aoUse, reFailure})) << r.what;
+  }
+
+  // A purchase: the last of its turns succeeds, nothing affordable fails.
+  const TMiscItemDef& bread = AddMiscItem(*b.World().DB, "bread", mtFood, {iuReduceHunger}, 30);
+  auto counter = std::make_unique<TShop>(b.World().DB.get(), shMisc);
+  ASSERT_TRUE(counter->ItemList->AddItem(itMiscItem, &bread, 5));
+  const pActivator shop = b.PlaceObject(b.Map(0, 0), P(5, 6), std::move(counter));
+  c.Statistics[stCharisma] = 10;  // the base price
+  for (const int32_t money : {100, 10}) {
+    c.Orders.ClearJobList();
+    c.Money = money;
+    TAIJob buy = JobOf(aoShop, 1);
+    buy.DestObject = shop;
+    buy.NeededObj = iuReduceHunger;
+    c.Orders.AddJob(buy);
+    EXPECT_EQ(c.DoJob(), (TAIResult{aoShop, money == 100 ? reSuccess : reFailure})) << "money " << money;
+    EXPECT_EQ(c.Money, money == 100 ? 70 : 10) << "money " << money;
   }
 
   c.Orders.ClearJobList();
@@ -315,6 +333,25 @@ TEST_F(JobsTest, FightApproachByReach) {
     if (k.follows) {
       EXPECT_EQ(c.Position.X, 3) << k.what << ": one step along the line";
     }
+  }
+}
+
+TEST_F(JobsTest, BurstOnlyOnADrawOfOneOrTwo) {
+  for (const int32_t spray : {0, 1, 2}) {
+    TWorldBuilder w{TestSetup(1, 1, 12, 12)};
+    TWeapon& gun = AddWeapon(*w.World().DB, "smg", 300, amSMG, 12);
+    gun.Range = 6;
+    gun.BurstShot = true;
+    TCitizen& c = *Deref(w.PlaceCitizen(w.Map(0, 0), P(2, 2)));
+    ASSERT_TRUE(c.Inventory->AddItem(itWeapon, &gun, 1));
+    c.Equipped = 0;
+    c.Inventory->List[0].Magazine = 12;
+    TAIJob fight = JobOf(aoFight);
+    fight.DestPeople = w.PlaceCitizen(w.Map(0, 0), P(3, 2));
+    c.Orders.AddJob(fight);
+    SeedForDraws({{4, 0}, {3, spray}});  // no healing; adjacent, so no approach draw
+    static_cast<void>(c.DoJob());
+    EXPECT_EQ(c.Inventory->List[0].Magazine, spray == 0 ? 11 : 9) << "spray draw " << spray;
   }
 }
 

@@ -137,6 +137,7 @@ TEST_F(NeedsTest, ChooseStateWithoutAttacker) {
       {"cop idles on 1", NeedsOf(0, 0, 0), asIdling, jtCop, {{3, 1}, {2, 1}}, asIdling, {3, 2}},
       {"cop's draw after 0", NeedsOf(0, 0, 0), asIdling, jtCop, {{3, 0}, {2, 1}}, asWorking, {3, 2}},
       {"grocer idles on 0", NeedsOf(0, 0, 0), asIdling, jtGrocer, {{3, 1}, {4, 0}}, asIdling, {3, 4}},
+      {"arms dealer works on 1", NeedsOf(0, 0, 0), asIdling, jtArmsDealer, {{3, 1}, {4, 1}}, asWorking, {3, 4}},
       {"trader works on 3", NeedsOf(0, 0, 0), asIdling, jtTrader, {{3, 1}, {4, 3}}, asWorking, {3, 4}},
       {"courier idles on 0", NeedsOf(0, 0, 0), asIdling, jtCourier, {{3, 2}, {3, 0}}, asIdling, {3, 3}},
       {"courier works on 2", NeedsOf(0, 0, 0), asIdling, jtCourier, {{3, 2}, {3, 2}}, asWorking, {3, 3}},

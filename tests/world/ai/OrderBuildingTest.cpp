@@ -251,6 +251,18 @@ TEST_F(OrderBuildingTest, HungryOptions) {
   EXPECT_EQ(buyer.Orders.Jobs[1].NeededObj, iuReduceHunger);
   EXPECT_EQ(buyer.Orders.Jobs[1].Duration, 3);
 
+  // No money: the restaurant's food source itself, next to it since it blocks.
+  TCitizen& broke = Place(P(5, 5));
+  broke.Money = 0;
+  broke.CurrentState = asHungry;
+  trace.Clear();
+  ASSERT_TRUE(broke.BuildOrders());
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{8, 11})) << "a tile, then the meal's length";
+  ASSERT_EQ(OrdersOf(broke), (std::vector<TAIOrder>{aoWalking, aoUse}));
+  EXPECT_EQ(broke.Orders.Jobs[1].DestObject, bar);
+  EXPECT_EQ(broke.Orders.Jobs[1].Duration, 35 + trace.Draws()[1].result);
+  EXPECT_EQ(broke.Orders.Jobs[1].NeededObj, 255);
+
   // Nothing to eat anywhere.
   Deref(bar)->kind = atClutter;
   c.Money = 0;

@@ -87,6 +87,8 @@ TEST(OrderManagerTest, InsertAndDelete) {
   EXPECT_FALSE(q.DeleteJob(-1));
   EXPECT_TRUE(q.DeleteJob(1));
   EXPECT_EQ(OrdersOf(q), (std::vector<TAIOrder>{aoWalking, aoIdling}));
+  EXPECT_TRUE(q.DeleteJob(0));
+  EXPECT_EQ(OrdersOf(q), (std::vector<TAIOrder>{aoIdling}));
 
   q.MainGoal = asHungry;
   q.AIResult = TAIResult{aoUse, reFailure};

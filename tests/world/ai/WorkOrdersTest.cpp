@@ -133,7 +133,9 @@ TEST_F(WorkOrdersTest, CourierWithoutBuyerFallsBackToIdling) {
   const pActivator counter = Container(map, P(2, 2), shop, mtFood);
   b.World().DataCache.ContainerIn = {counter};
   SeedForDraws({{3, 0}});
+  TRandomTrace trace;
   ASSERT_TRUE(courier.BuildOrders());
+  EXPECT_EQ(trace.Bounds(), (std::vector<int32_t>{3, 1, 8})) << "category, buyer, tile; a delivery takes one turn";
   ASSERT_EQ(OrdersOf(courier), (std::vector<TAIOrder>{aoWalking, aoUse}));
   EXPECT_EQ(courier.Orders.Jobs[1].DestObject, counter);
 
