@@ -191,7 +191,6 @@ TLocalFaction* TFactionManager::AddRandomFaction(bool legal) {
   rec->Funds = 50000 + funds;
   rec->EffectName = kNone;
   rec->ZoneID = "GangHQ";
-  rec->AttackJob = jtThug;
   return rec;
 }
 

@@ -229,6 +229,9 @@ TEST_F(CombatTest, HitChanceOfThePistolExample) {
   S().Statistics[stPerception] = -29;
   EXPECT_EQ(S().GetHitChance(target, false, bpLeg), 26);
   EXPECT_EQ(S().GetHitChance(target, false, bpArm), 26);
+  S().IsRunning = true;
+  EXPECT_EQ(S().GetHitChance(target, false, bpBody), 20) << "running: 30 - 10.5";
+  S().IsRunning = false;
 
   // A far shot: 10 + 100 - 100 x 10 x 10 / 100 + 2.
   S().Statistics[stPerception] = 10;
@@ -504,6 +507,7 @@ TEST_F(CombatTest, SmokeWeaponRaisesTheSmoke) {
   smoke.AccuracyLoss = 0;
   smoke.Accuracy = 100;
   smoke.EffectList[0] = "weap.smoke";
+  smoke.PiercingStrengh = msReinforced;
   AddEffect(DB(), "weap.smoke", 1).TileEffect = true;
   Arm(S(), smoke, 12);
   map->NodeAt(6, 6)->SmokeLevel = 10;
@@ -513,6 +517,7 @@ TEST_F(CombatTest, SmokeWeaponRaisesTheSmoke) {
   ASSERT_EQ(trace.Bounds(), (std::vector<int32_t>{101, 50}));
   EXPECT_EQ(map->NodeAt(6, 6)->SmokeLevel, 10 + 150 + trace.Draws()[1].result);
   EXPECT_EQ(map->NodeAt(6, 6)->EffectID.str(), kNone);
+  EXPECT_EQ(map->NodeAt(6, 6)->HP, 100) << "a tile that cannot be destroyed keeps its health";
 
   // Off the viewed map the weapon's accuracy is the chance within range; beyond it nothing happens.
   b.View(b.Map(1, 0));
@@ -765,6 +770,17 @@ TEST_F(CombatTest, DestructibleTilesAndObjects) {
   EXPECT_EQ(node.HP, 100);
   EXPECT_TRUE(node.BlockVision);
   EXPECT_EQ(S().Inventory->List[0].Magazine, 12 - 4 - 3) << "a burst uses three at once";
+
+  // A weapon without ammunition bursts three times whatever its slot's magazine holds.
+  TWeapon& hammer = AddWeapon(DB(), "hammer", 10, amNone);
+  hammer.Damage = 10;
+  hammer.PiercingStrengh = msNormal;
+  Arm(S(), hammer, 0);
+  S().Position = P(5, 2);
+  S().Modifiers.Total.AccuracyChange = 100;
+  node.HP = 100;
+  static_cast<void>(S().AttackLoc(P(6, 2), true, bpBody));
+  EXPECT_EQ(node.HP, 70);
 }
 
 TEST_F(CombatTest, AreaAttackKillsOnce) {
