@@ -17,6 +17,7 @@
 #include "content/RecordFiles.h"
 #include "content/Templates.h"
 #include "platform/Bitmap32.h"
+#include "support/WorldBuilder.h"
 #include "ui/Preferences.h"
 #include "world/World.h"
 #include "world/creatures/Body.h"
@@ -145,6 +146,14 @@ void FeedWorldSave(const uint8_t* data, size_t size) {
   (void)TWorld::LoadFromFile(Place("saves/world.sav", data, size), setup, error);
 }
 
+// The saved character loads onto a citizen of a small hand-built world, as the game loads it onto the player.
+void FeedPlayerSave(const uint8_t* data, size_t size) {
+  static TWorldBuilder builder(TestSetup(2, 1, 10, 10));
+  static const pCreature player = builder.PlaceCitizen(builder.Map(0, 0), {1, 1}, jtCop, "Player");
+  std::string error;
+  (void)Deref(player)->LoadFromFile(Place("saves/player.sav", data, size), &error);
+}
+
 void FeedPreferences(const uint8_t* data, size_t size) {
   TPreferences prefs;
   LoadPreferences(Place("vantrel.ini", data, size), prefs);
@@ -191,6 +200,7 @@ const std::vector<TFuzzReader>& FuzzReaders() {
       {"faction", FeedFaction},
       {"roadpattern", FeedRoadPattern},
       {"worldsave", FeedWorldSave},
+      {"playersave", FeedPlayerSave},
       {"preferences", FeedPreferences},
       {"bmp", FeedBmp},
   };
