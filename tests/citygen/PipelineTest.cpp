@@ -53,6 +53,9 @@ TEST_P(PipelineModeTest, SameSetupGivesTheSameCityAndAnotherSeedAnother) {
   ASSERT_TRUE(a.world->Initialized);
   EXPECT_FALSE(a.world->Error);
   EXPECT_FALSE(a.world->People.empty());
+  const TMap& base = *a.world->SectorMap(a.world->MilitaryPos.X, a.world->MilitaryPos.Y);
+  EXPECT_EQ(base.Ring, crSpecial);
+  EXPECT_EQ(base.Buildings.size(), 5u);  // the shipped template: the main building and four barracks
   const std::string first = CityDigestText(*a.world);
 
   TCity b(CitySetup(1234, GetParam()));

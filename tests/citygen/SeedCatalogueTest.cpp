@@ -27,10 +27,10 @@ struct TCatalogueEntry {
 };
 
 const TCatalogueEntry kCatalogue[] = {
-    {"Standard5x5", 5, gmStandard, 2, 0xa2c0e91999aafd96, 0xaf4163a32eb229c9},
-    {"Police8x8", 8, gmPolice, 2, 0x311360542d70d1a0, 0x768b26527016f2c8},
-    {"Zombie8x8", 8, gmZombie, 2, 0x0728dca9bf3e5a0e, 0x1e2cc879691287f0},
-    {"GangWar12x12", 12, gmGangWar, 3, 0x5f204295d48b80ba, 0xf9720b0d3f8c216b},
+    {"Standard5x5", 5, gmStandard, 2, 0x0713d471fad637e3, 0xd767f0e9630f5954},
+    {"Police8x8", 8, gmPolice, 2, 0x03f842a31a778a96, 0x96247798221a4836},
+    {"Zombie8x8", 8, gmZombie, 2, 0xa07e408ac5d2f658, 0x8bd3f7d891928e04},
+    {"GangWar12x12", 12, gmGangWar, 3, 0x672b8b0e413d4b17, 0x02251b19bc21bfe9},
 };
 
 void PrintTo(const TCatalogueEntry& entry, std::ostream* out) { *out << entry.Name; }

@@ -1,0 +1,192 @@
+// The military base: one sector drawn from a hand-made template of tiles, buildings and doors.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/Files.h"
+#include "base/Random.h"
+#include "citygen/Buildings.h"
+#include "content/Database.h"
+#include "world/World.h"
+#include "world/objects/Doors.h"
+
+namespace {
+
+constexpr uint8_t kMilitaryKind = 15;
+// Steps of the furniture walk before an object is left where it stands.
+constexpr int kWalkBound = 1000;
+
+int ParseNumber(const std::vector<std::string>& lines, size_t& at) {
+  if (at >= lines.size()) throw std::runtime_error("military base template ends early");
+  return std::stoi(lines[at++]);
+}
+
+int16_t Coord(int v) { return static_cast<int16_t>(v); }
+
+void SetTile(TMap& map, int x, int y, const TNodeData* tile) {
+  if (!tile || x < 0 || y < 0 || x >= map.MaxX || y >= map.MaxY) return;
+  TNode& node = map.Nodes[static_cast<size_t>(x)][static_cast<size_t>(y)];
+  node.Data = tile;
+  node.HP = tile->Health;
+  node.BlockVision = tile->BlockView;
+  node.BlockPath = tile->Block;
+}
+
+bool CellTaken(const TMap& map, int x, int y) {
+  const TNode& node = map.Nodes[static_cast<size_t>(x)][static_cast<size_t>(y)];
+  return (node.Data && node.Data->Block) || ObjectOn(node) != nullptr;
+}
+
+}  // namespace
+
+void TWorld::MakeMilitaryBase(pMap dmap) {
+  TMap& map = *dmap;
+  const TNodeData* pavement = GetRandomNodeData(*DB, ntPavement, false);
+  const TNodeData* metal = FindNodeData(*DB, "WallMetal1");
+  const TNodeData* barracks = FindNodeData(*DB, "FloorBarracks");
+  const TNodeData* wall = GetRandomNodeData(*DB, ntWall, true);
+  const TNodeData* floor = GetRandomNodeData(*DB, ntFloor, true);
+  const TNodeData* fence = FindNodeData(*DB, "WallFence");
+
+  map.Ring = crSpecial;
+  map.Name = "Restricted Area";
+
+  const std::filesystem::path folder = ProgramFolder() / "data/grammar/mbase";
+  const std::vector<std::string> files = ListFolder(folder, ".kep");
+  const int32_t pick = Random(static_cast<int32_t>(files.size()));
+  if (files.empty()) throw std::runtime_error("no military base template");
+  const auto read = ReadLines(folder / files[static_cast<size_t>(pick)]);
+  if (!read) throw std::runtime_error("military base template unreadable");
+  const std::vector<std::string>& lines = *read;
+
+  const size_t rows = map.MaxY;
+  size_t at = rows + 1;
+  TPos p1{}, p2{};
+  p1.X = Coord(ParseNumber(lines, at));
+  p1.Y = Coord(ParseNumber(lines, at));
+  p2.X = Coord(ParseNumber(lines, at));
+  p2.Y = Coord(ParseNumber(lines, at));
+
+  map.Buildings.clear();
+  map.Zones.clear();
+  while (at < lines.size()) {
+    if (lines[at].empty() && at + 1 == lines.size()) break;  // a trailing empty line
+    const std::string id = lines[at++];
+    const int x1 = ParseNumber(lines, at);
+    const int y1 = ParseNumber(lines, at);
+    const int x2 = ParseNumber(lines, at);
+    const int y2 = ParseNumber(lines, at);
+    const TBuildingDef* def = FindBuildingDef(*DB, id);
+    if (!def) throw std::runtime_error("military base template names no building definition " + id);
+    auto owned = std::make_unique<TBuilding>(this);
+    TBuilding* building = owned.get();
+    const PBuildingAncestor cell = NewCell<TBuildingAncestor>(std::move(owned));
+    building->MySelf = cell;
+    building->Init(dmap, TPos{Coord(x1), Coord(y1), 0}, TPos{Coord(x2), Coord(y2), 0}, blSquare);
+    building->Size = bsVeryLarge;
+    building->Category = kMilitaryKind;
+    map.Buildings.push_back(cell);
+    building->LoadData(def);
+    building->ConstructBuilding(blSquare);
+    map.Zones.push_back(building->BaseZone);
+  }
+
+  for (size_t y = 0; y < rows && y < lines.size(); ++y) {
+    const std::string& row = lines[y];
+    for (size_t x = 0; x < map.MaxX && x < row.size(); ++x) {
+      const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+      switch (row[x]) {
+        case ' ': SetTile(map, cx, cy, barracks); break;
+        case '.': case '>': case 'D': case 'd': SetTile(map, cx, cy, floor); break;
+        case 'B': SetTile(map, cx, cy, metal); break;
+        case 'X': SetTile(map, cx, cy, fence); break;
+        case 'W': SetTile(map, cx, cy, wall); break;
+        case '0': SetTile(map, cx, cy, pavement); break;
+        case 'G': {
+          const TNodeData* grass = GetRandomNodeData(*DB, ntGrass, false);
+          SetTile(map, cx, cy, grass);
+          break;
+        }
+        case 'r': {
+          const TNodeData* block = GetRandomNodeOfTerrain(*DB, ntRoadBlockN);
+          SetTile(map, cx, cy, block);
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+
+  TBuilding* main = map.Buildings.empty() ? nullptr : static_cast<TBuilding*>(Deref(map.Buildings.front()));
+  if (main && main->BaseZone) {
+    const TActivatorList objects = main->BaseZone->Activators;
+    for (size_t i = objects.size(); i-- > 0;) {
+      TActivator* object = Deref(objects[i]);
+      if (!object || (main->Data && object->NameID.str() == main->Data->SignID.str())) continue;
+      int x = object->Position.X, y = object->Position.Y;
+      int steps = 0;
+      while (CellTaken(map, x, y) && steps < kWalkBound) {
+        ++steps;
+        const int32_t dx = Random(3);
+        x = x - 1 + dx;
+        if (x <= main->Location.Left) x = x + 1;
+        if (x >= main->Location.Right) x = x - 1;
+        const int32_t dy = Random(5);
+        y = y - 2 + dy;
+        if (y <= main->Location.Top) y = y + 1;
+        if (y >= main->Location.Bottom) y = y - 1;
+      }
+      if (CellTaken(map, x, y)) {
+        DebugMsg("- No free cell for " + object->NameID.str() + " in the military base: left where it stands");
+        continue;
+      }
+      TPos target = object->Position;
+      target.X = Coord(x);
+      target.Y = Coord(y);
+      (void)object->MoveTo(target);
+    }
+  }
+
+  for (size_t y = 0; y < rows && y < lines.size(); ++y) {
+    const std::string& row = lines[y];
+    for (size_t x = 0; x < map.MaxX && x < row.size(); ++x) {
+      const char c = row[x];
+      if (c != 'D' && c != 'd') continue;
+      const TPos pos{Coord(static_cast<int>(x)), Coord(static_cast<int>(y)), 0};
+      TNode& node = map.Nodes[x][y];
+      TBuilding* entranceOf = nullptr;
+      if (const pActivator old = node.Activator; Deref(old)) {
+        for (const PBuildingAncestor& cell : map.Buildings) {
+          auto* b = static_cast<TBuilding*>(Deref(cell));
+          if (b && Deref(b->Entrance) == Deref(old)) entranceOf = b;
+        }
+        (void)KillActivator(old);
+      }
+      const pActivator door = BuildActivator(atDoor, pos, dmap);
+      TActivator* object = Deref(door);
+      if (!object) continue;
+      object->fDestructible = false;
+      object->fDestroyed = false;
+      object->CurrentZone = main ? main->BaseZone : nullptr;
+      if (c == 'd')
+        if (TDoor* d = AsDoor(object)) d->Indoor = true;
+      if (entranceOf) {
+        entranceOf->Entrance = door;
+        if (entranceOf->BaseZone) entranceOf->BaseZone->Entrance = door;
+      }
+    }
+  }
+
+  for (const PBuildingAncestor& cell : map.Buildings) {
+    auto* b = static_cast<TBuilding*>(Deref(cell));
+    if (!b) continue;
+    if (b->Category == kMilitaryKind) {
+      if (TActivator* entrance = Deref(b->Entrance)) (void)entrance->MoveTo(p1);
+      if (TActivator* stair = Deref(b->GetStairUp(-1))) (void)stair->MoveTo(p2);
+      if (const pMap first = b->LevelMap(0))
+        if (auto* down = dynamic_cast<TStair*>(Deref(first->exitDownStair))) down->fPosDest = p2;
+    } else if (TActivator* entrance = Deref(b->Entrance)) {
+      SetTile(map, entrance->Position.X, entrance->Position.Y, b->Ground);
+    }
+  }
+}
