@@ -354,7 +354,7 @@ int TCitizen::Attack(const pCreature& targetRef, bool Burst, TBodyPart location)
       total += d;
       if (toPlayer) Append(*this, AsciiLower(" you are hit in the " + BodyPartToString(part)) + ",", colour);
       if (fromPlayer)
-        Append(*this, AsciiLower(" " + t->SexToString() + " is hit in the " + BodyPartToString(part)) + ",", colour);
+        Append(*this, AsciiLower(std::string(" ").append(t->SexToString()).append(" is hit in the ").append(BodyPartToString(part))) + ",", colour);
       for (const pCreature& cell : splash) {
         TCitizen* v = Deref(cell);
         if (!v) continue;

@@ -52,7 +52,8 @@ std::string TargetName(const TAIJob& job) {
 std::string JobTarget(const TAIJob& job, bool full) {
   switch (job.Order) {
     case aoMoveTo:
-      return job.DestZone ? " " + Lower(ZoneTypeToString(job.DestZone->ZoneType)) + ". " : ". ";
+      return job.DestZone ? std::string(" ").append(Lower(ZoneTypeToString(job.DestZone->ZoneType))).append(". ")
+                          : std::string(". ");
     case aoUse:
       return "a(n) " + Lower(ObjectText(job.DestObject)) + ". ";
     case aoTalkTo:
@@ -75,7 +76,7 @@ std::string JobTarget(const TAIJob& job, bool full) {
 std::string JobPiece(const TCitizen& c, bool full) {
   if (!c.fAlive || c.Orders.GetCurrentJobID() < 0) return {};
   const TAIJob job = c.Orders.GetCurrentJob();
-  return c.SexToString() + " is " + AIOrderToString(job.Order) + JobTarget(job, full);
+  return c.SexToString().append(" is ").append(AIOrderToString(job.Order)).append(JobTarget(job, full));
 }
 
 // "His head exploded.", "Her arm was cut off.": the part that killed, or `died` for any other part.
@@ -97,7 +98,7 @@ std::string TCitizen::SexToString2() const { return fSex ? "His " : "Her "; }
 std::string TCitizen::DescriptionFull() {
   std::string text = Name + " is a" + BuildAndLooks(*this);
   if (Job == jtUnemployed) {
-    text += " " + Lower(JobTypeToString(Job)) + SexWord(*this) + ". ";
+    text.append(" ").append(Lower(JobTypeToString(Job))).append(SexWord(*this)).append(". ");
   } else {
     text += SexWord(*this) + " " + Lower(DefinitionName(*this)) + ". ";
   }
@@ -136,7 +137,8 @@ std::string TCitizen::Description() {
     if (percent >= 0) return text + "are looking pale. ";
     return text;
   }
-  std::string text = "a" + BuildAndLooks(*this) + SexWord(*this) + " " + Lower(DefinitionName(*this)) + ". ";
+  std::string text = std::string("a").append(BuildAndLooks(*this)).append(SexWord(*this)).append(" ");
+  text.append(Lower(DefinitionName(*this))).append(". ");
   text += JobPiece(*this, false);
   if (!MyBody) return text;
   if (fAlive) {

@@ -77,7 +77,7 @@ bool TLockable::Unlock(const pCreature& Creature) {
   }
 
   if (wasLocked) {
-    p->DebugMsg("[" + JobTypeToString(p->Job) + "] is trying to picklock something");
+    p->DebugMsg(std::string("[").append(JobTypeToString(p->Job)).append("] is trying to picklock something"));
     const int c = HalfRoll(p->GetSkills(skStealth) / 10);
     const int d = HalfRoll(Security) + alarmBonus;
     AddSaturated(p->Skills[skLockPick], 1);
