@@ -374,6 +374,27 @@ void TDisplayForm::EnableGameButtons() {
   UIShortcuts.fill(-1);
 }
 
+void TDisplayForm::BeginStart(std::string_view line) {
+  InitForm->show();
+  InitForm->repaint();
+  CurrentTarget = {};
+  if (GameActive) {
+    WorldMap->DebugOut = InitForm->game_log;
+    CloseGame1Click();
+  }
+  SystemLine(line);
+  out_game->Bitmap.SetSize(0, 0);
+}
+
+void TDisplayForm::FinishStart() {
+  WorldMap->ProtoLife(WorldMap->CurrentMap);
+  if (!WorldMap->Error) InitForm->hide();
+  Dead = false;
+  CloseGame1->setEnabled(true);
+  SaveCharacter1->setEnabled(true);
+  LoadCharacter1->setEnabled(true);
+}
+
 void TDisplayForm::New1Click() {
   if (GameSetupForm->exec() != QDialog::Accepted) return;
   {
@@ -390,15 +411,7 @@ void TDisplayForm::New1Click() {
   }
   AimAt = bpBody;
   CurrentSkin = GameSetupForm->GameSetup.Skin;
-  InitForm->show();
-  InitForm->repaint();
-  CurrentTarget = {};
-  if (GameActive) {
-    WorldMap->DebugOut = InitForm->game_log;
-    CloseGame1Click();
-  }
-  SystemLine(" Creating New Game...");
-  out_game->Bitmap.SetSize(0, 0);
+  BeginStart(" Creating New Game...");
   if (zDisplay) {
     InitForm->game_log->AddLine("Unloading...");
     zDisplay.reset();
@@ -448,12 +461,7 @@ void TDisplayForm::New1Click() {
   player->fStamina = player->GetMaxStamina();
   BurstShot = false;
   RefreshUI();
-  world->ProtoLife(world->CurrentMap);
-  if (!world->Error) InitForm->hide();
-  Dead = false;
-  CloseGame1->setEnabled(true);
-  SaveCharacter1->setEnabled(true);
-  LoadCharacter1->setEnabled(true);
+  FinishStart();
   ReadPlacementsIntoPrefs();
   Prefs.Skin = CurrentSkin;
   if (!SavePreferences(PrefsFile, Prefs)) LogLine("The preferences could not be written.", clFailure);
@@ -474,15 +482,7 @@ void TDisplayForm::LoadCharacter1Click() {
 }
 
 void TDisplayForm::LoadSavegame(const TGameSetup& settings) {
-  InitForm->show();
-  InitForm->repaint();
-  CurrentTarget = {};
-  if (GameActive) {
-    WorldMap->DebugOut = InitForm->game_log;
-    CloseGame1Click();
-  }
-  SystemLine(" Loading Game...");
-  out_game->Bitmap.SetSize(0, 0);
+  BeginStart(" Loading Game...");
   zDisplay = std::make_unique<TDisplayEngine>(out_game, output);
   zDisplay->Selected.reset();
   zDisplay->ExamineMode = false;
@@ -517,12 +517,7 @@ void TDisplayForm::LoadSavegame(const TGameSetup& settings) {
   player->fViewDistance = 10;
   BurstShot = false;
   RefreshUI();
-  world->ProtoLife(world->CurrentMap);
-  if (!world->Error) InitForm->hide();
-  Dead = false;
-  CloseGame1->setEnabled(true);
-  SaveCharacter1->setEnabled(true);
-  LoadCharacter1->setEnabled(true);
+  FinishStart();
 }
 
 void TDisplayForm::SaveCharacter1Click() {

@@ -177,6 +177,9 @@ class TDisplayForm : public QMainWindow {
   // The world, generation and the player's creature; false, with nothing left running, when it failed.
   [[nodiscard]] bool BuildGame(const TGameSetup& settings, bool testRing);
   void DropGame();
+  // The opening and closing steps shared by a new game and a load.
+  void BeginStart(std::string_view line);
+  void FinishStart();
   void EnableGameButtons();
   void UpdateLoadItem();
   void ReadPlacementsIntoPrefs();

@@ -192,6 +192,66 @@ TEST_F(GameWindowTest, GameSavedOnlyWhenBothFilesWereWritten) {
   EXPECT_NE(messages[0], "Game Saved");
 }
 
+
+TEST_F(GameWindowTest, RunToggleStaminaDeathAndEffects) {
+  window.show();
+  StartGame();
+  TWorld& world = *window.WorldMap;
+  // Back to walking with one action point left passes the world turn at once and gives two points.
+  Player().IsRunning = true;
+  Player().ActionPoints = 1;
+  int turn = world.Turn;
+  QTest::keyClick(window.out_game, Qt::Key_W);
+  EXPECT_FALSE(Player().IsRunning);
+  EXPECT_EQ(world.Turn, turn + 1);
+  EXPECT_EQ(Player().ActionPoints, 2);
+  EXPECT_EQ(window.rich_log->Lines().back(), "You are walking.");
+  // Without stamina the toggle stays on walking.
+  Player().fStamina = 0;
+  QTest::keyClick(window.out_game, Qt::Key_W);
+  EXPECT_FALSE(Player().IsRunning);
+  EXPECT_EQ(window.lbl_stance->text(), "Walking");
+  // Running out of stamina while running: the line, walking, two action points.
+  Player().fStamina = 3;
+  Player().IsRunning = true;
+  Player().ActionPoints = 2;
+  turn = world.Turn;
+  QTest::keyClick(window.out_game, Qt::Key_6, Qt::KeypadModifier);
+  EXPECT_EQ(world.Turn, turn) << "a running step costs one point";
+  EXPECT_LE(Player().fStamina, 0);
+  EXPECT_FALSE(Player().IsRunning);
+  EXPECT_EQ(Player().ActionPoints, 2);
+  EXPECT_EQ(window.rich_log->Lines().back(), "You stop running to catch your breath.");
+
+  // Six effects, the second without a definition: icons for the defined ones among the first five only.
+  ASSERT_GE(world.DB->Effects.size(), 5u);
+  Player().Modifiers.List.clear();
+  for (int i = 0; i < 6; ++i) {
+    TUnderEffect fx;
+    fx.EffectID = i == 1 ? std::string("no-such-effect") : world.DB->Effects[static_cast<std::size_t>(i % 5)]->ID.str();
+    fx.TimeLeft = -1;
+    Player().Modifiers.List.push_back(fx);
+  }
+  QTest::keyClick(window.out_game, Qt::Key_V);  // refreshes the HUD
+  const std::array<bool, 10> shown{true, false, true, true, true, false, false, false, false, false};
+  for (std::size_t k = 0; k < 10; ++k) EXPECT_EQ(!window.img_eff[k]->isHidden(), shown[k]) << k;
+
+  // Death: the box once, the line, the ghost picture; a ghost only moves and selects.
+  Player().fAlive = false;
+  QTest::keyClick(window.out_game, Qt::Key_V);
+  QTest::keyClick(window.out_game, Qt::Key_V);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Total Score: ", 0), 0u);
+  EXPECT_NE(messages[0].find("\n\r\n\rYou have been killed.\n\r"), std::string::npos);
+  EXPECT_TRUE(window.Dead);
+  EXPECT_EQ(Player().SpriteID, kNpcGhost);
+  EXPECT_EQ(window.rich_log->Lines().back(), "You are dead !");
+  turn = world.Turn;
+  Player().ActionPoints = 2;
+  QTest::keyClick(window.out_game, Qt::Key_5, Qt::KeypadModifier);
+  EXPECT_EQ(world.Turn, turn) << "a ghost does not wait";
+}
+
 }  // namespace
 
 namespace {
