@@ -26,7 +26,7 @@ constexpr int kMaxPile = 32767;         // a pile's quantity is 16 bits
 
 bool HoldsObject(const TMap& map, TPos pos) {
   const TNode* node = map.NodeAt(pos.X, pos.Y);
-  return node && Deref(node->Activator) != nullptr;
+  return node && ObjectOn(*node) != nullptr;
 }
 
 // The revived NPC stands on a random free outdoor tile of the map; False, leaving it where it lies, when
