@@ -1,10 +1,8 @@
-// Entry point: the application, the program folder and the game's windows, the game window first.
+// Entry point: the application, the program folder and the program's windows, the game window first.
 #include "base/Files.h"
 #include "platform/Application.h"
-#include "ui/GameSetupForm.h"
-#include "ui/InitForm.h"
+#include "tools/ProgramWindows.h"
 #include "ui/MainWindow.h"
-#include "ui/PlayerGenForm.h"
 #include "ui/Preferences.h"
 
 int main(int argc, char* argv[]) {
@@ -12,12 +10,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName("Vantrel");
   SetProgramFolder(QApplication::applicationDirPath().toStdString());
   TDisplayForm DisplayForm;
-  TInitForm InitForm;
-  TGameSetupForm GameSetupForm(&DisplayForm);
-  TPlayerGenForm PlayerGenForm(&DisplayForm);
-  DisplayForm.InitForm = &InitForm;
-  DisplayForm.GameSetupForm = &GameSetupForm;
-  DisplayForm.PlayerGenForm = &PlayerGenForm;
+  CreateProgramWindows(DisplayForm);
   DisplayForm.PrefsFile = PreferencesFile(QApplication::applicationFilePath().toStdString());
   DisplayForm.show();
   return QApplication::exec();

@@ -9,6 +9,7 @@
 
 #include "base/Log.h"
 #include "content/Types.h"
+#include "ui/GameWindows.h"
 #include "ui/Preferences.h"
 #include "world/Cells.h"
 #include "world/GameSetup.h"
@@ -72,6 +73,8 @@ class TDisplayForm : public QMainWindow {
   TInitForm* InitForm = nullptr;
   TGameSetupForm* GameSetupForm = nullptr;
   TPlayerGenForm* PlayerGenForm = nullptr;
+  // Every other window of the program, by instance name; filled at program start.
+  TGameWindows Windows;
 
   // Game context.
   std::unique_ptr<TWorld> WorldMap;

@@ -1,0 +1,56 @@
+#include "tools/ProgramWindows.h"
+
+#include <memory>
+
+#include "tools/editors/BodyEditor.h"
+#include "tools/editors/ItemEditors.h"
+#include "tools/editors/TemplateEditors.h"
+#include "tools/editors/WorldEditors.h"
+#include "ui/GameSetupForm.h"
+#include "ui/GameWindows.h"
+#include "ui/InitForm.h"
+#include "ui/MainWindow.h"
+#include "ui/PlayerGenForm.h"
+
+void CreateProgramWindows(TDisplayForm& DisplayForm) {
+  TGameWindows& w = DisplayForm.Windows;
+  auto placeholder = [&w](const char* name, const char* caption) {
+    w.Add(name, TGameWindows::Placeholder(name, caption));
+  };
+  placeholder("MainForm", "Vantrel SDK [Debug Editor]");
+  DisplayForm.InitForm = static_cast<TInitForm*>(w.Add("InitForm", std::make_unique<TInitForm>()));
+  DisplayForm.GameSetupForm =
+      static_cast<TGameSetupForm*>(w.Add("GameSetupForm", std::make_unique<TGameSetupForm>(&DisplayForm)));
+  placeholder("AboutForm", "About ...");
+  w.Add("WeaponEditForm", std::make_unique<TWeaponEditForm>());
+  placeholder("MapForm", "World Map");
+  placeholder("ShopForm", "Shopping");
+  placeholder("InventoryForm", "Inventory");
+  w.Add("FurnitureForm", std::make_unique<TFurnitureForm>());
+  w.Add("ZoneEditForm", std::make_unique<TZoneEditForm>());
+  w.Add("NpcEditForm", std::make_unique<TNpcEditForm>());
+  placeholder("CharaForm", "Character");
+  placeholder("SpyForm", "a-Life Spy");
+  placeholder("DurationForm", "Duration");
+  w.Add("EffectEditForm", std::make_unique<TEffectEditForm>());
+  w.Add("ItemEditForm", std::make_unique<TItemEditForm>());
+  placeholder("SectorEditForm", "Sector Editor");
+  placeholder("ContainerForm", "Manage Items");
+  placeholder("StatsForm", "Vantrel [SDK] - Engine Monitor");
+  placeholder("CtrlInfoForm", "Game Controls");
+  w.Add("FactionEditorForm", std::make_unique<TFactionEditorForm>());
+  placeholder("TeleportForm", "Instant Teleport");
+  w.Add("TerrainEditForm", std::make_unique<TTerrainEditForm>());
+  placeholder("WeapInfoForm", "Weapon Information");
+  w.Add("ArmorEditForm", std::make_unique<TArmorEditForm>());
+  placeholder("ArmorInfoForm", "Armor Information");
+  w.Add("BodyEditForm", std::make_unique<TBodyEditForm>());
+  placeholder("RoadGenForm", "Road Generator");
+  DisplayForm.PlayerGenForm =
+      static_cast<TPlayerGenForm*>(w.Add("PlayerGenForm", std::make_unique<TPlayerGenForm>(&DisplayForm)));
+  placeholder("UberShopForm", "UberShopForm");
+  w.Add("BuildingEditForm", std::make_unique<TBuildingEditForm>());
+  placeholder("DialogForm", "Dialog Window");
+  placeholder("ActionPopUpForm", "ActionPopUpForm");
+  w.Add("DungeonEditForm", std::make_unique<TDungeonEditForm>());
+}
