@@ -1,4 +1,5 @@
-// The military base: one sector drawn from a hand-made template of tiles, buildings and doors.
+// The military base: one sector drawn from a hand-made template of tiles, buildings and doors, manned by the
+// faction "Military".
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "citygen/Buildings.h"
 #include "content/Database.h"
 #include "world/World.h"
+#include "world/citizens/Citizen.h"
+#include "world/factions/Factions.h"
 #include "world/objects/Doors.h"
 
 namespace {
@@ -189,4 +192,59 @@ void TWorld::MakeMilitaryBase(pMap dmap) {
       SetTile(map, entrance->Position.X, entrance->Position.Y, b->Ground);
     }
   }
+}
+
+void TWorld::AddMilitaries() {
+  const pMap base = SectorMap(MilitaryPos.X, MilitaryPos.Y);
+  TLocalFaction* mil = Factions ? Factions->GetFaction("Military") : nullptr;
+  if (!base || !mil) {
+    DebugOut->AddLine("- No military base or faction \"Military\": the base stays unmanned");
+    return;
+  }
+  auto* main = base->Buildings.empty() ? nullptr : dynamic_cast<TBuilding*>(Deref(base->Buildings.front()));
+  if (TLocalData* data = Factions->GetData(mil->ID)) data->LocationHQ = main ? main->MySelf : nullptr;
+  base->FactionID = mil->ID.str();
+  base->FactionPtr = mil;
+
+  for (const PBuildingAncestor& cell : TBuildingList(base->Buildings)) {
+    TBuildingAncestor* building = Deref(cell);
+    if (!building) continue;
+    building->FactionClaim(mil);
+    for (const pActivator& bed : building->GetActivatorList(atSleep)) {
+      const TPos pos = GetRandomPosRND(base);
+      const int32_t sprite = Random(12);
+      const pCreature soldier = BuildNPC(MyAddr, sprite, pos, base);
+      building->PeopleClaim(soldier);
+      TCitizen& s = *soldier->Get();
+      s.HomeBuilding = cell;
+      s.HomeMap = base;
+      s.HomeZone = Deref(bed) ? bed->Get()->CurrentZone : nullptr;
+      s.ApplyDefinition(GetRandomNpcDefOfJobAndFaction(*DB, jtPatrol, "Military"));
+      s.Job = jtPatrol;
+    }
+  }
+
+  if (main) {
+    // Without upper floors the commander keeps to the main building's ground floor.
+    const bool floors = main->Levels > 0 && main->LevelMap(main->Levels - 1);
+    const pMap top = floors ? main->LevelMap(main->Levels - 1) : base;
+    const pZone zone = floors ? main->LevelZone(main->Levels - 1) : main->BaseZone;
+    const TPos pos = floors ? GetRandomPosRND(top) : GetRandomPos(zone);
+    const int32_t sprite = Random(12);
+    const pCreature commander = BuildNPC(MyAddr, sprite, pos, top);
+    main->PeopleClaim(commander);
+    TCitizen& c = *commander->Get();
+    c.HomeBuilding = main->MySelf;
+    c.HomeMap = top;
+    c.HomeZone = zone;
+    c.ApplyDefinition(GetRandomNpcDefOfJobAndFaction(*DB, jtBoss, "Military"));
+    c.FactionID = mil->ID.str();
+    c.FactionPtr = mil;
+    c.Job = jtBoss;
+  }
+
+  const std::string id = mil->ID.str();
+  Factions->UpdateSectorList(id);
+  Factions->UpdateMemberList(id);
+  Factions->UpdateZoneList(id);
 }

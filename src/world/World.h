@@ -179,9 +179,14 @@ class TWorld {
   void PopulateWorld(pWorld World);
   // Swaps random pairs in place; a list of fewer than two people is left alone without a draw.
   void ShufflePopulation(TCreatureList& mylist);
-  // The military base, faction placement and dungeons come with their own rules; they do nothing yet.
+  // The military base sector from one of the base templates.
   void MakeMilitaryBase(pMap dmap);
+  // The random gangs, then a headquarters with guards for every faction that takes one (a faction that
+  // finds no place is removed and ends the placement), the illegal factions' recruits, every sector's owner.
   void AddFactions();
+  // The sector's first building whose Category is Faction HQ; nil when there is none.
+  [[nodiscard]] PBuildingAncestor GetFactionHQ(pMap map) const;
+  // Soldiers on the base's beds and the commander on the main building's top floor.
   void AddMilitaries();
   void DefineDungeons();
 

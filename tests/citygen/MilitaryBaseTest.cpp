@@ -1,6 +1,8 @@
-// The military base sector drawn from its template: tiles, buildings, doors, the sign and the furniture walk.
+// The military base sector drawn from its template: tiles, buildings, doors, the sign and the furniture walk;
+// then manned by the faction "Military".
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include "base/Random.h"
 #include "support/CityFixture.h"
 #include "support/TempFolder.h"
+#include "world/citizens/Citizen.h"
+#include "world/factions/Factions.h"
 #include "world/objects/Activator.h"
 #include "world/objects/Doors.h"
 
@@ -136,6 +140,83 @@ TEST(MilitaryBaseTest, TemplateWithATextWhereANumberStandsFails) {
   w.folder.Write("data/grammar/mbase/b.kep", text);
   RandSeed = 3;
   EXPECT_ANY_THROW(w.f.World().MakeMilitaryBase(w.f.Sector()));
+}
+
+// The base built on the fixture's one sector, with the faction "Military" and its two templates.
+struct TMannedBase : TBaseWorld {
+  TLocalFaction* mil = nullptr;
+
+  explicit TMannedBase(bool floors = true) {
+    if (!floors) w().DB->Buildings.back()->Levels[0] = "none";
+    f.AddNpcDef("soldier", jtPatrol, "Military");
+    f.AddNpcDef("commander", jtBoss, "Military");
+    w().Factions = std::make_unique<TFactionManager>(&w());
+    auto faction = std::make_unique<TLocalFaction>(TFactionManager::NewBlankFaction());
+    faction->ID = "Military";
+    mil = faction.get();
+    EXPECT_TRUE(w().Factions->AddFaction(std::move(faction)));
+    w().MilitaryPos = TPos{0, 0, 0};
+    w().MakeMilitaryBase(f.Sector());
+  }
+  TWorld& w() { return f.World(); }
+};
+
+TEST(AddMilitariesTest, FirstDrawsAreThePositionTriesThenTheSprite) {
+  TMannedBase b;
+  RandSeed = 8;
+  TRandomTrace trace;
+  b.w().AddMilitaries();
+  const std::vector<int32_t> bounds = trace.Bounds();
+  size_t at = 0;
+  while (at + 1 < bounds.size() && bounds[at] == kSize - 2 && bounds[at + 1] == kSize - 2) at += 2;
+  ASSERT_GE(at, 2u) << "a soldier's position is drawn first";
+  ASSERT_LT(at, bounds.size());
+  EXPECT_EQ(bounds[at], 12) << "then the sprite";
+}
+
+TEST(AddMilitariesTest, SoldierPerBedAndTheCommanderOnTheTopFloor) {
+  for (const bool floors : {true, false}) {
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+      TMannedBase b(floors);
+      TMap& base = *b.f.Sector();
+      RandSeed = seed;
+      b.w().AddMilitaries();
+      const std::string what = std::string(floors ? "floors" : "no floors") + ", seed " + std::to_string(seed);
+      TBuilding& main = MainBuilding(base);
+      EXPECT_EQ(base.FactionID, "Military");
+      EXPECT_EQ(base.FactionPtr, b.mil);
+      EXPECT_EQ(main.FactionPtr, b.mil);
+      EXPECT_EQ(Deref(b.w().Factions->GetData("Military")->LocationHQ), &main);
+
+      const TActivatorList beds = main.GetActivatorList(atSleep);
+      ASSERT_EQ(b.w().People.size(), beds.size() + 1) << what;
+      for (size_t i = 0; i < beds.size(); ++i) {
+        const TCitizen& s = *b.w().People[i]->Get();
+        EXPECT_EQ(s.Job, jtPatrol) << what;
+        EXPECT_EQ(s.FactionID, "Military") << what;
+        EXPECT_EQ(s.CurrentMap, &base) << what;
+        EXPECT_EQ(s.HomeMap, &base);
+        EXPECT_EQ(s.HomeZone, Deref(beds[i])->CurrentZone);
+        EXPECT_EQ(s.HomeBuilding, main.MySelf);
+      }
+      const TCitizen& boss = *b.w().People.back()->Get();
+      EXPECT_EQ(boss.Job, jtBoss) << what;
+      EXPECT_EQ(boss.FactionPtr, b.mil) << what;
+      EXPECT_EQ(boss.HomeBuilding, main.MySelf);
+      EXPECT_NE(std::find(main.Owners.begin(), main.Owners.end(), b.w().People.back()), main.Owners.end());
+      if (floors) {
+        ASSERT_EQ(main.Levels, 1);
+        EXPECT_EQ(boss.CurrentMap, main.LevelMap(0)) << what;
+        EXPECT_EQ(boss.HomeMap, main.LevelMap(0));
+        EXPECT_EQ(boss.HomeZone, main.LevelZone(0));
+      } else {
+        EXPECT_EQ(boss.CurrentMap, &base) << what;
+        EXPECT_EQ(boss.HomeZone, main.BaseZone);
+        EXPECT_TRUE(main.BaseZone->Holds(boss.Position.X, boss.Position.Y)) << what;
+      }
+      EXPECT_EQ(b.w().Factions->GetData("Military")->Members.size(), beds.size() + 1) << what;
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "support/CityDigest.h"
 #include "world/World.h"
 #include "world/citizens/Citizen.h"
+#include "world/factions/Factions.h"
 
 namespace {
 
@@ -87,15 +88,43 @@ TEST(PipelineTest, LogLinksAndCounters) {
                                           "- Total Buildings : " + std::to_string(w.BCount),
                                           "Initializing Factions",
                                           "Populating World",
-                                          "- NPC Count : " + std::to_string(w.People.size() / 10 * 10),
+                                          "- NPC Count : " + std::to_string(city.gauge.max / 10 * 10),
                                           "- Applying Jobs",
-                                          "Managing Factions",
-                                          "- Adding Military Faction",
-                                          "- Morphing Dungeons (max: " + std::to_string(w.VeryLargeBuildingCount) + ")",
-                                          "Engine Ready !"};
+                                          "Managing Factions"};
+  const std::vector<std::string> expectedTail{
+      "- Adding Military Faction", "- Morphing Dungeons (max: " + std::to_string(w.VeryLargeBuildingCount) + ")",
+      "Engine Ready !"};
   const auto from = std::find(lines.begin(), lines.end(), "Building World");
   ASSERT_NE(from, lines.end());
-  EXPECT_EQ(std::vector<std::string>(from, lines.end()), expected);
+  const auto managing = std::find(from, lines.end(), "Managing Factions");
+  const auto military = std::find(managing, lines.end(), "- Adding Military Faction");
+  ASSERT_NE(managing, lines.end());
+  EXPECT_EQ(std::vector<std::string>(from, managing + 1), expected);
+  EXPECT_EQ(std::vector<std::string>(military, lines.end()), expectedTail);
+  // One line per faction placed, then, when one found no room, a last line saying so.
+  int placedLines = 0;
+  for (auto line = managing + 1; line != military; ++line) {
+    if (*line == "- City too small to handle this faction") {
+      EXPECT_EQ(line + 1, military) << "placement goes on after a faction found no room";
+      continue;
+    }
+    EXPECT_EQ(line->rfind("- Adding \"", 0), 0u) << *line;
+    EXPECT_EQ(line->back(), ']') << *line;
+    ++placedLines;
+  }
+  int placed = 0;
+  for (int i = 0; i < w.Factions->GetFactionCount(); ++i) {
+    const TLocalFaction& fac = *w.Factions->FactionList[static_cast<size_t>(i)];
+    const auto* hq = dynamic_cast<const TBuilding*>(Deref(w.Factions->FactionData[static_cast<size_t>(i)]->LocationHQ));
+    if (!hq || fac.ID == "Military") continue;
+    ++placed;
+    const std::string id = fac.ID.str();
+    EXPECT_EQ(hq->Category, ztFactionHQ) << id;
+    EXPECT_EQ(hq->FactionID, id) << id;
+    EXPECT_EQ(hq->MapPtr->FactionID, id) << id;
+  }
+  EXPECT_EQ(placed, placedLines);
+  EXPECT_GE(placed, 1);
 
   // The military base is never in the first two columns or rows.
   EXPECT_GE(w.MilitaryPos.X, 2);
@@ -115,8 +144,11 @@ TEST(PipelineTest, LogLinksAndCounters) {
     const auto& b = dynamic_cast<const TBuilding&>(*cell->Get());
     if (b.Category >= ztWeaponShop && b.Category <= ztHospital) ++shops;
     if (b.Category == ztFactory) ++factories;
-    EXPECT_EQ(b.FactionID, "civilian");
-    EXPECT_EQ(b.BaseZone->FactionID, "civilian");
+    const std::string owner = b.Category == ztFactionHQ      ? b.MapPtr->FactionID
+                              : b.MapPtr == w.SectorMap(w.MilitaryPos.X, w.MilitaryPos.Y) ? "Military"
+                                                                                       : "civilian";
+    EXPECT_EQ(b.FactionID, owner);
+    EXPECT_EQ(b.BaseZone->FactionID, owner);
   }
   const auto withJob = [&w](TJobType job) {
     return std::count_if(w.People.begin(), w.People.end(), [job](const pCreature& p) { return p->Get()->Job == job; });
@@ -131,8 +163,8 @@ TEST(PipelineTest, LogLinksAndCounters) {
   EXPECT_EQ(workers, std::min<long>(factories * 5 / 2, pool - couriers));
   EXPECT_EQ(sweepers, std::min<long>(5 * 5 * 2 / 3, pool - couriers - workers));
 
-  // Population runs the gauge over the beds, one person each.
-  EXPECT_EQ(city.gauge.max, static_cast<int32_t>(w.People.size()));
+  // Population runs the gauge over the beds, one person each; guards and soldiers come after it.
+  EXPECT_GT(city.gauge.max, 0);
   EXPECT_EQ(city.gauge.position, city.gauge.max);
 }
 

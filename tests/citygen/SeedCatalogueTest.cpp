@@ -27,10 +27,10 @@ struct TCatalogueEntry {
 };
 
 const TCatalogueEntry kCatalogue[] = {
-    {"Standard5x5", 5, gmStandard, 2, 0x0713d471fad637e3, 0xd767f0e9630f5954},
-    {"Police8x8", 8, gmPolice, 2, 0x03f842a31a778a96, 0x96247798221a4836},
-    {"Zombie8x8", 8, gmZombie, 2, 0xa07e408ac5d2f658, 0x8bd3f7d891928e04},
-    {"GangWar12x12", 12, gmGangWar, 3, 0x672b8b0e413d4b17, 0x02251b19bc21bfe9},
+    {"Standard5x5", 5, gmStandard, 2, 0xda60e2d34d1e06b3, 0x6186adaa61e84abe},
+    {"Police8x8", 8, gmPolice, 2, 0x3221d833bcb80fe9, 0xb52189093eb6df7c},
+    {"Zombie8x8", 8, gmZombie, 2, 0x193d532cc2603f22, 0x60af0823084e193f},
+    {"GangWar12x12", 12, gmGangWar, 3, 0xc6d4ef187020753b, 0xea14e49751d89bad},
 };
 
 void PrintTo(const TCatalogueEntry& entry, std::ostream* out) { *out << entry.Name; }
