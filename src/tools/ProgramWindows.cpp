@@ -6,9 +6,11 @@
 #include "tools/editors/ItemEditors.h"
 #include "tools/editors/TemplateEditors.h"
 #include "tools/editors/WorldEditors.h"
+#include "ui/CharaForm.h"
 #include "ui/GameSetupForm.h"
 #include "ui/GameWindows.h"
 #include "ui/InitForm.h"
+#include "ui/ItemInfoForms.h"
 #include "ui/MainWindow.h"
 #include "ui/PlayerGenForm.h"
 
@@ -29,7 +31,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("FurnitureForm", std::make_unique<TFurnitureForm>());
   w.Add("ZoneEditForm", std::make_unique<TZoneEditForm>());
   w.Add("NpcEditForm", std::make_unique<TNpcEditForm>());
-  placeholder("CharaForm", "Character");
+  w.Add("CharaForm", std::make_unique<TCharaForm>(DisplayForm));
   placeholder("SpyForm", "a-Life Spy");
   placeholder("DurationForm", "Duration");
   w.Add("EffectEditForm", std::make_unique<TEffectEditForm>());
@@ -41,9 +43,9 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("FactionEditorForm", std::make_unique<TFactionEditorForm>());
   placeholder("TeleportForm", "Instant Teleport");
   w.Add("TerrainEditForm", std::make_unique<TTerrainEditForm>());
-  placeholder("WeapInfoForm", "Weapon Information");
+  w.Add("WeapInfoForm", std::make_unique<TWeapInfoForm>(DisplayForm));
   w.Add("ArmorEditForm", std::make_unique<TArmorEditForm>());
-  placeholder("ArmorInfoForm", "Armor Information");
+  w.Add("ArmorInfoForm", std::make_unique<TArmorInfoForm>(DisplayForm));
   w.Add("BodyEditForm", std::make_unique<TBodyEditForm>());
   placeholder("RoadGenForm", "Road Generator");
   DisplayForm.PlayerGenForm =

@@ -34,6 +34,8 @@ class TWorldBuilder {
   TWorld& World() { return *fWorld; }
   // Frees the world now (its teardown lines go to Log).
   void DestroyWorld() { fWorld.reset(); }
+  // Hands the world over, as a game window holds it; the log and gauge it writes to stay here.
+  std::unique_ptr<TWorld> Release() { return std::move(fWorld); }
 
   pMap Map(int x, int y);
   const TNodeData* Tile(char terrain) const;
