@@ -12,6 +12,7 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "support/CityDigest.h"
+#include "support/ShippedCity.h"
 #include "support/TempFolder.h"
 #include "world/World.h"
 
@@ -36,17 +37,7 @@ const TCatalogueEntry kCatalogue[] = {
 void PrintTo(const TCatalogueEntry& entry, std::ostream* out) { *out << entry.Name; }
 
 TGameSetup CatalogueSetup(const TCatalogueEntry& entry) {
-  TGameSetup setup;
-  setup.InitSeed = 800422;
-  setup.CityWidth = entry.Width;
-  setup.CityHeight = entry.Width;
-  setup.RegionWidth = 63;
-  setup.RegionHeight = 63;
-  setup.GameMode = entry.Mode;
-  setup.AllowGangs = true;
-  setup.GangCount = entry.Gangs;
-  setup.Skin = "Default";
-  return setup;
+  return ShippedCitySetup(800422, entry.Width, entry.Mode, true, entry.Gangs);
 }
 
 std::string Hex(uint64_t value) {

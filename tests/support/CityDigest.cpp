@@ -198,14 +198,15 @@ class TDigestWriter {
 
 std::string CityDigestText(const TWorld& world) { return TDigestWriter(world).Run(); }
 
-uint64_t CityDigest(const TWorld& world) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char ch : CityDigestText(world)) {
+uint64_t Fnv1a(std::string_view text, uint64_t hash) {
+  for (const unsigned char ch : text) {
     hash ^= ch;
     hash *= 1099511628211ull;
   }
   return hash;
 }
+
+uint64_t CityDigest(const TWorld& world) { return Fnv1a(CityDigestText(world)); }
 
 std::string FirstDifference(const std::string& a, const std::string& b) {
   std::istringstream sa(a);

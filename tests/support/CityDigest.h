@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TWorld;
 
@@ -10,5 +11,8 @@ class TWorld;
 std::string CityDigestText(const TWorld& world);
 // FNV-1a of the text.
 uint64_t CityDigest(const TWorld& world);
+// FNV-1a of the bytes, continuing from `hash` so a run can fold many texts into one digest.
+inline constexpr uint64_t kFnvBasis = 14695981039346656037ull;
+uint64_t Fnv1a(std::string_view text, uint64_t hash = kFnvBasis);
 // The first line where two digest texts differ, with its number, or "" when they are equal.
 std::string FirstDifference(const std::string& a, const std::string& b);

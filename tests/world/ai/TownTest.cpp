@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/Random.h"
+#include "support/CityChecks.h"
+#include "support/CityDigest.h"
 #include "support/Town.h"
 #include "support/WorldBuilder.h"
 
@@ -16,7 +18,7 @@ namespace {
 constexpr int kTurns = 2000;
 
 struct TRun {
-  uint64_t digest = 1469598103934665603ull;  // FNV-1a over every turn's digest
+  uint64_t digest = kFnvBasis;  // over every turn's digest
   std::vector<std::set<int>> states;
   std::vector<std::string> errors;
 };
@@ -33,21 +35,10 @@ TRun Live(uint32_t seed) {
       const TCitizen* c = Deref(town.people[i]);
       if (c && c->CurrentState != asNone) run.states[i].insert(c->CurrentState);
     }
-    for (const char ch : PeopleDigest(b.World())) {
-      run.digest ^= static_cast<uint8_t>(ch);
-      run.digest *= 1099511628211ull;
-    }
+    run.digest = Fnv1a(PeopleDigest(b.World()), run.digest);
   }
-  for (const std::string& line : b.Log.Texts()) {
-    // By their rules the unemployed have no working list, and a factory worker's bench search comes back
-    // empty whenever the slot it draws was never filled.
-    const bool byRule = (line.find("Unemployed - ") != std::string::npos ||
-                         line.find("Factory Worker - ") != std::string::npos) &&
-                        line.find("Impossible to build order: is working") != std::string::npos;
-    if (!byRule && (line.find("Exception: ") != std::string::npos ||
-                    line.find("Impossible to build order: ") != std::string::npos))
-      run.errors.push_back(line);
-  }
+  for (const std::string& line : b.Log.Texts())
+    if (IsFaultLine(line)) run.errors.push_back(line);
   return run;
 }
 

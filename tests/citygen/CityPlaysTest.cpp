@@ -1,0 +1,147 @@
+// Every city plays: each size, game mode and gang setting of the shipped content is generated and lives 300
+// world turns without a fault line or a broken invariant, and the same setup gives the same city again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/Files.h"
+#include "support/CityChecks.h"
+#include "support/CityDigest.h"
+#include "support/ShippedCity.h"
+#include "support/WorldBuilder.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr int kTurns = 300;
+constexpr uint32_t kSeed = 314159;
+
+struct TPlayCase {
+  int Size;
+  TGameMode Mode;
+  bool Gangs;
+};
+
+void PrintTo(const TPlayCase& c, std::ostream* out) { *out << c.Size << "x" << c.Size << " mode " << int{c.Mode}; }
+
+std::vector<TPlayCase> AllCases() {
+  std::vector<TPlayCase> cases;
+  for (const int size : {5, 8})
+    for (const TGameMode mode : {gmStandard, gmPolice, gmZombie, gmGangWar})
+      for (const bool gangs : {false, true}) cases.push_back({size, mode, gangs});
+  return cases;
+}
+
+std::string CaseName(const TPlayCase& c) {
+  static const char* const kModes[] = {"Standard", "Police", "Zombie", "GangWar"};
+  return std::string(kModes[c.Mode]).append(std::to_string(c.Size)).append(c.Gangs ? "Gangs" : "NoGangs");
+}
+
+struct TPlayed {
+  std::string generated;  // digest texts
+  std::string lived;
+  std::vector<std::string> faults;
+};
+
+void Report(std::vector<std::string>& into, const std::string& when, const std::vector<std::string>& found) {
+  for (const std::string& fault : found) into.push_back(when + ": " + fault);
+}
+
+TPlayed Play(const TPlayCase& c) {
+  TPlayed played;
+  TFaultLog log;
+  TGameSetup setup = ShippedCitySetup(kSeed, c.Size, c.Mode, c.Gangs, c.Gangs ? 3 : 0);
+  setup.DebugOut = true;
+  std::string error;
+  const std::unique_ptr<TWorld> world = GenerateShippedCity(setup, &log, nullptr, error);
+  if (!world) {
+    played.faults.push_back("content: " + error);
+    return played;
+  }
+  if (!world->Initialized) played.faults.push_back("generation did not finish");
+  // Nobody is born during play; the list only shrinks by the rules.
+  const size_t generatedPeople = world->People.size();
+  Report(played.faults, "after generation", CityFaults(*world, generatedPeople));
+  played.generated = CityDigestText(*world);
+  for (int turn = 1; turn <= kTurns; ++turn) {
+    world->ProtoLife(world->CurrentMap);
+    if (turn % 100 == 0) Report(played.faults, "turn " + std::to_string(turn), CityFaults(*world, generatedPeople));
+  }
+  played.lived = CityDigestText(*world);
+  Report(played.faults, "log", log.Faults);
+  return played;
+}
+
+class CityPlaysTest : public testing::TestWithParam<TPlayCase> {};
+
+TEST_P(CityPlaysTest, LivesThreeHundredTurnsSoundlyAndTheSameTwice) {
+  SetProgramFolder(VANTREL_PROGRAM_DIR);
+  const TPlayed first = Play(GetParam());
+  const size_t shown = std::min<size_t>(first.faults.size(), 20);
+  for (size_t i = 0; i < shown; ++i) ADD_FAILURE() << first.faults[i];
+  EXPECT_TRUE(first.faults.empty()) << first.faults.size() << " faults, the first " << shown << " shown";
+
+  const TPlayed second = Play(GetParam());
+  EXPECT_EQ(FirstDifference(first.generated, second.generated), "") << "after generation";
+  EXPECT_EQ(FirstDifference(first.lived, second.lived), "") << "after " << kTurns << " turns";
+}
+
+// The checks themselves: a sound hand-built world passes, and each planted fault is named.
+TEST(CityChecksTest, NameEachPlantedFault) {
+  struct TPlant {
+    const char* Fault;
+    std::function<void(TWorldBuilder&, TCitizen&, const pActivator&)> Plant;
+  };
+  TMap elsewhere;
+  const TPlant plants[] = {
+      {"is alive off", [](TWorldBuilder&, TCitizen& c, const pActivator&) { c.Position.X = 40; }},
+      {"on a map that is not the world's",
+       [&elsewhere](TWorldBuilder&, TCitizen& c, const pActivator&) { c.CurrentMap = &elsewhere; }},
+      {"job refers to a map that is not the world's",
+       [&elsewhere](TWorldBuilder&, TCitizen& c, const pActivator&) {
+         TAIJob job = TOrderManager::NewEmptyJob();
+         job.DestMap = &elsewhere;
+         c.Orders.AddJob(job);
+       }},
+      {"money -5", [](TWorldBuilder&, TCitizen& c, const pActivator&) { c.Money = -5; }},
+      {"slot 0 quantity -1",
+       [](TWorldBuilder&, TCitizen& c, const pActivator&) {
+         c.Inventory->List[0].Category = itAmmo;
+         c.Inventory->List[0].Quantity = -1;
+       }},
+      {"is listed twice", [](TWorldBuilder& b, TCitizen&, const pActivator&) {
+         b.World().People.push_back(b.World().People.front());
+       }},
+      {"is gone but still listed", [](TWorldBuilder& b, TCitizen&, const pActivator&) {
+         b.World().People.front()->Free();
+       }},
+      {"which its map does not list", [](TWorldBuilder& b, TCitizen&, const pActivator& box) {
+         b.Map(1, 0)->NodeAt(5, 5)->Activator = box;
+       }},
+      {"standing at 6,5", [](TWorldBuilder&, TCitizen&, const pActivator& box) { box->Get()->Position.X = 6; }},
+      {"lists an object gone", [](TWorldBuilder&, TCitizen&, const pActivator& box) { box->Free(); }},
+  };
+  for (const TPlant& plant : plants) {
+    TWorldBuilder b{TestSetup(2, 1, 20, 20)};
+    const pCreature citizen = b.PlaceCitizen(b.Map(0, 0), TPos{3, 3, 0});
+    const pActivator box = b.PlaceContainer(b.Map(0, 0), TPos{5, 5, 0});
+    ASSERT_EQ(CityFaults(b.World(), 1), std::vector<std::string>{}) << "the sound world";
+    plant.Plant(b, *citizen->Get(), box);
+    const std::vector<std::string> faults = CityFaults(b.World(), 2);
+    const bool named = std::any_of(faults.begin(), faults.end(), [&plant](const std::string& fault) {
+      return fault.find(plant.Fault) != std::string::npos;
+    });
+    EXPECT_TRUE(named) << "planted: " << plant.Fault << "; found: "
+                       << (faults.empty() ? std::string("nothing") : faults.front());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cities, CityPlaysTest, testing::ValuesIn(AllCases()),
+                         [](const auto& info) { return CaseName(info.param); });
+
+}  // namespace
