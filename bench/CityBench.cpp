@@ -1,5 +1,6 @@
 // Whole cities on the shipped content: generating 12 x 12 and 20 x 20 cities (time and peak resident memory),
-// the world turn of the populated 12 x 12 city, and how many entrances and floor stairs no walk reaches.
+// the world turn of the populated 12 x 12 city and 1001 of them in a row, and how many entrances and floor
+// stairs no walk reaches.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -16,29 +17,16 @@
 #include "base/Files.h"
 #include "base/Log.h"
 #include "citygen/Buildings.h"
+#include "support/ShippedCity.h"
 #include "world/World.h"
 #include "world/objects/Activator.h"
 
 namespace {
 
-TGameSetup CitySetup(int size) {
-  TGameSetup setup;
-  setup.InitSeed = 20261221;
-  setup.CityWidth = static_cast<uint16_t>(size);
-  setup.CityHeight = static_cast<uint16_t>(size);
-  setup.RegionWidth = 63;
-  setup.RegionHeight = 63;
-  setup.GameMode = gmStandard;
-  setup.AllowGangs = true;
-  setup.GangCount = 2;
-  setup.Skin = "Default";
-  return setup;
-}
-
 // A world with its content loaded, not yet generated.
 std::unique_ptr<TWorld> Loaded(int size) {
   SetProgramFolder(VANTREL_PROGRAM_DIR);
-  auto world = std::make_unique<TWorld>(CitySetup(size), nullptr, nullptr);
+  auto world = std::make_unique<TWorld>(ShippedCitySetup(20261221, size, gmStandard, true, 2), nullptr, nullptr);
   if (!world->DatabaseLoaded()) {
     std::fprintf(stderr, "city bench: %s\n", world->LoadError().c_str());
     std::exit(1);
@@ -72,6 +60,20 @@ void BM_WorldTurn12(benchmark::State& state) {
   for (auto _ : state) world->ProtoLife(world->CurrentMap);
 }
 BENCHMARK(BM_WorldTurn12)->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(5);
+
+// The debug menu's "Pass 1000 turns" on a freshly generated 12 x 12 city: 1001 world turns on the viewed map.
+void BM_Pass1000Turns12(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TWorld> world = Generate(12);
+    state.ResumeTiming();
+    for (int turn = 0; turn < 1001; ++turn) world->ProtoLife(world->CurrentMap);
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Pass1000Turns12)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // Peak resident memory of generating one city, in a child process of its own so sizes do not mix.
 long PeakResidentMiB(int size) {

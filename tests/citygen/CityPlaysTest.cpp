@@ -70,7 +70,8 @@ TPlayed Play(const TPlayCase& c) {
   played.generated = CityDigestText(*world);
   for (int turn = 1; turn <= kTurns; ++turn) {
     world->ProtoLife(world->CurrentMap);
-    if (turn % 100 == 0) Report(played.faults, "turn " + std::to_string(turn), CityFaults(*world, generatedPeople));
+    if (turn % 100 == 0)
+      Report(played.faults, std::string("turn ").append(std::to_string(turn)), CityFaults(*world, generatedPeople));
   }
   played.lived = CityDigestText(*world);
   Report(played.faults, "log", log.Faults);

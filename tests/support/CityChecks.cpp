@@ -37,7 +37,7 @@ class TChecker {
  private:
   static std::string MapName(const TMap* map) {
     if (!map) return "nil";
-    std::string name = "[" + std::to_string(map->PosX) + "," + std::to_string(map->PosY) + "]";
+    std::string name = std::string("[").append(std::to_string(map->PosX)) + "," + std::to_string(map->PosY) + "]";
     return map->BuildingOwner ? name + " floor" : name;
   }
 
@@ -77,7 +77,8 @@ class TChecker {
   }
 
   void Object(const TMap& map, const TActivator& a) {
-    const std::string name = "object #" + std::to_string(a.UniqueID) + " '" + a.Name + "' on " + MapName(&map);
+    const std::string name =
+        std::string("object #").append(std::to_string(a.UniqueID)) + " '" + a.Name + "' on " + MapName(&map);
     if (a.CurrentMap != &map) Fault(name + " says it is on " + MapName(a.CurrentMap));
     if (!map.OnMap(a.Position.X, a.Position.Y)) Fault(name + " stands off the map at " + At(a.Position));
     if (a.CurrentZone && a.CurrentZone->CurrentMap != &map) Fault(name + " is in a zone of another map");
@@ -95,7 +96,7 @@ class TChecker {
   }
 
   void Map(const TMap& map) {
-    const std::string name = "map " + MapName(&map);
+    const std::string name = std::string("map ").append(MapName(&map));
     for (const TMap* exit : {map.ExitNorth, map.ExitSouth, map.ExitWest, map.ExitEast, map.ExitUp, map.ExitDown})
       MapRef(exit, name);
     ObjectRef(map.ExitUpStair, name);
@@ -152,13 +153,13 @@ class TChecker {
     std::set<const TCell<TCitizen>*> seen;
     for (size_t i = 0; i < w.People.size(); ++i) {
       const pCreature& cell = w.People[i];
-      if (!seen.insert(cell.get()).second) Fault("person " + std::to_string(i) + " is listed twice");
+      if (!seen.insert(cell.get()).second) Fault(std::string("person ").append(std::to_string(i)) + " is listed twice");
       const TCitizen* c = Deref(cell);
       if (!c) {
-        Fault("person " + std::to_string(i) + " is gone but still listed");
+        Fault(std::string("person ").append(std::to_string(i)) + " is gone but still listed");
         continue;
       }
-      const std::string name = "person " + std::to_string(i) + " '" + c->Name + "'";
+      const std::string name = std::string("person ").append(std::to_string(i)) + " '" + c->Name + "'";
       if (!KnownMap(c->CurrentMap)) {
         Fault(name + " is on a map that is not the world's");
         continue;
