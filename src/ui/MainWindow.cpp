@@ -245,19 +245,26 @@ void TDisplayForm::BuildLayout() {
   output->setObjectName("output");
   output->ScaleMode = smStretch;
   output->resize(141, 120);
+  BuildHud();
 }
 
 void TDisplayForm::ButtonEnable(TImage32* bt) {
-  bt->setToolTip(bt->objectName());
+  const QString hint = bt->property("hint").toString();
+  bt->setToolTip(hint.isEmpty() ? bt->objectName() : hint);
   bt->setCursor(Qt::PointingHandCursor);
-  bt->setWindowOpacity(1.0);
+  bt->Bitmap.DrawMode = dmOpaque;
+  bt->Bitmap.MasterAlpha = 255;
   bt->setEnabled(true);
+  bt->Changed();
 }
 
 void TDisplayForm::ButtonDisable(TImage32* bt) {
   bt->setToolTip(QString());
   bt->unsetCursor();
+  bt->Bitmap.DrawMode = dmBlend;
+  bt->Bitmap.MasterAlpha = 100;
   bt->setEnabled(false);
+  bt->Changed();
 }
 
 bool TDisplayForm::ButtonIsActive(const TImage32* bt) { return !bt->toolTip().isEmpty(); }
@@ -371,6 +378,8 @@ void TDisplayForm::EnableGameButtons() {
   }
   mnSettings->setEnabled(true);
   mnDebug->setEnabled(true);
+  for (TImage32* b : ib_sc) ShowUiSprite(b, kUiEmptySlot);
+  ShowUiSprite(ib_runtoggle, kUiWalk);
   UIShortcuts.fill(-1);
 }
 
@@ -646,6 +655,7 @@ void TDisplayForm::HandleKeyBoardInput(int key) {
   PlayerOrder.TargetObj.reset();
   PlayerOrder.TargetMap = player->CurrentMap;
   PlayerOrder.TargetPos = player->Position;
+  RefreshTargetList(false);
   bool order = false;
   const bool examining = zDisplay->ExamineMode;
   if (key >= vk::Num1 && key <= vk::Num9 && key != vk::Num5) {
@@ -960,17 +970,11 @@ void TDisplayForm::ib_runtoggleClick() {
   if (player == nullptr) return;
   player->IsRunning = !player->IsRunning;
   if (player->fStamina < 1) player->IsRunning = false;
-  auto showUi = [this](TImage32* b, int sprite) {
-    if (zDisplay && sprite < static_cast<int>(zDisplay->BitUIList.size())) {
-      b->Bitmap = zDisplay->BitUIList[static_cast<std::size_t>(sprite)];
-      b->Changed();
-    }
-  };
   if (player->IsRunning) {
-    showUi(ib_runtoggle, kUiRun);
+    ShowUiSprite(ib_runtoggle, kUiRun);
     LogLine("You are running.", clSuccess);
   } else {
-    showUi(ib_runtoggle, kUiWalk);
+    ShowUiSprite(ib_runtoggle, kUiWalk);
     if (player->ActionPoints == 1) {
       WorldMap->ProtoLife(WorldMap->CurrentMap);
       if (GodMode1->isChecked()) HealGod(*player);
@@ -995,11 +999,7 @@ void TDisplayForm::ib_scClick(int index) {
     const auto& list = player->Inventory->List;
     if (slot < 0 || slot >= static_cast<int32_t>(list.size()) ||
         list[static_cast<std::size_t>(slot)].Category == itNone) {
-      TImage32* b = ib_sc[static_cast<std::size_t>(index)];
-      if (kUiEmptySlot < static_cast<int>(zDisplay->BitUIList.size())) {
-        b->Bitmap = zDisplay->BitUIList[kUiEmptySlot];
-        b->Changed();
-      }
+      ShowUiSprite(ib_sc[static_cast<std::size_t>(index)], kUiEmptySlot);
       UIShortcuts[static_cast<std::size_t>(index)] = -1;
     }
   }
@@ -1039,7 +1039,7 @@ void TDisplayForm::RefreshUI() {
                                            nullptr,        nullptr,       nullptr,          "Target Torso",
                                            "Target Stomack", "Target Heart"};
   if (AimAt < 10 && kAimTexts[AimAt] != nullptr) setText(lbl_aim, kAimTexts[AimAt]);
-  setText(lbl_health, QString("%1/%2").arg(player->fHealth).arg(player->CalcMaxHealth()));
+  RefreshBodyPanel(*player);
   setText(lbl_stamina, QString("%1/%2").arg(player->fStamina).arg(player->GetMaxStamina()));
   if (player->fStamina < 1) {
     if (player->IsRunning) {
@@ -1047,20 +1047,16 @@ void TDisplayForm::RefreshUI() {
       player->ActionPoints = 2;
     }
     player->IsRunning = false;
-    if (kUiWalk < static_cast<int>(zDisplay->BitUIList.size())) {
-      ib_runtoggle->Bitmap = zDisplay->BitUIList[kUiWalk];
-      ib_runtoggle->Changed();
-    }
+    ShowUiSprite(ib_runtoggle, kUiWalk);
   }
-  // A target on another map, or one that has left the world, is dropped.
-  if (CurrentTarget.Kind == tgCreature || CurrentTarget.Kind == tgActivator) {
-    const TzObjectClass* target = CurrentTarget.Kind == tgCreature
-                                      ? static_cast<const TzObjectClass*>(Deref(CurrentTarget.Creature))
-                                      : static_cast<const TzObjectClass*>(Deref(CurrentTarget.Object));
-    if (target == nullptr || target->CurrentMap != player->CurrentMap) CurrentTarget = {};
-  }
+  RefreshNeedsAndTimes(*player);
+  RefreshTargetPanel(*player);
   if (const TWeapon* weapon = player->GetWeapon()) {
-    if (!weapon->BurstShot) BurstShot = false;
+    RefreshWeaponPicture(*weapon);
+    if (!weapon->BurstShot) {
+      BurstShot = false;
+      if (auto* entry = findChild<QAction*>("MenuItem6")) entry->setChecked(false);
+    }
     QString text = QString::fromStdString(weapon->Name.str());
     if (BurstShot) text += " [B]";
     setText(lbl_weapon, text);
@@ -1101,12 +1097,10 @@ void TDisplayForm::RefreshUI() {
                 "the other people.");
     LogLine("You are dead !", clFailure);
   }
-  if (BurstShot) {
-    ib_attack->setToolTip(ButtonIsActive(ib_attack) ? "Burst Shot" : QString());
-    setText(lbl_aim, "Burst Shot");
-  } else if (ButtonIsActive(ib_attack)) {
-    ib_attack->setToolTip("Single Shot");
-  }
+  ib_attack->setProperty("hint", BurstShot ? "Burst Shot" : "Single Shot");
+  if (ButtonIsActive(ib_attack)) ib_attack->setToolTip(ib_attack->property("hint").toString());
+  if (BurstShot) setText(lbl_aim, "Burst Shot");
+  if (auto* entry = findChild<QAction*>("MenuItem6")) entry->setChecked(BurstShot);
   for (TImage32* icon : img_eff) icon->hide();
   const TQuickStringList effects = player->Modifiers.GetAllFX();
   for (std::size_t k = 0; k < effects.size() && k < 5; ++k) {
@@ -1121,6 +1115,7 @@ void TDisplayForm::RefreshUI() {
     icon->show();
   }
   rich_log->Repaint();
+  out_game->setFocus();
   output->Repaint();
 }
 
@@ -1149,7 +1144,9 @@ void TDisplayForm::RefreshTargetList(bool HostileOnly) {
   }
   if (HostileOnly) {
     for (std::size_t i = list.size(); i-- > 0;) {
-      if (!player->IsFoe(list[i])) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      if (!player->IsFoe(list[i]) && !FightsOrFleesFrom(*Deref(list[i]), Player)) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      }
     }
   }
   // Stable: equal distances keep their order.

@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class TDisplayEngine;
 class TGameSetupForm;
+class TGaugeBar;
 class TImage32;
 class TInitForm;
 class TPlayerGenForm;
@@ -62,6 +63,9 @@ struct TLegalStatus {
   TColor Colour;
 };
 [[nodiscard]] TLegalStatus LegalStatus(int alertLevel, int stealthSkill);
+
+// The creature's current job is a fight with the player or a flight from the player.
+[[nodiscard]] bool FightsOrFleesFrom(const TCitizen& creature, const pCreature& player);
 
 class TDisplayForm : public QMainWindow {
   Q_OBJECT
@@ -163,6 +167,40 @@ class TDisplayForm : public QMainWindow {
   [[nodiscard]] TzTarget GetTargetAtPost(TPos pos) const;
   [[nodiscard]] TPos MouseToPos(QPoint pos) const;
 
+  // The HUD panels and gauges, the target panel, the shortcut hints and the mouse over the view (ui/Hud.cpp).
+  TImage32* Image322 = nullptr;  // body panel
+  TGaugeBar* gHead = nullptr;
+  TGaugeBar* gBody = nullptr;
+  TGaugeBar* gArms = nullptr;
+  TGaugeBar* gLegs = nullptr;
+  TGaugeBar* gFatigue = nullptr;
+  QLabel* lbl_bodyhp = nullptr;
+  QLabel* lbl_armshp = nullptr;
+  QLabel* lbl_legshp = nullptr;
+  QLabel* lbl_dt = nullptr;
+  QLabel* lbl_ai = nullptr;
+  QLabel* lbl_gfx = nullptr;
+  TImage32* img_weap = nullptr;
+  TImage32* Image323 = nullptr;  // minimap frame
+  TImage32* Image324 = nullptr;  // hunger and sleepiness
+  TGaugeBar* gFood = nullptr;
+  TGaugeBar* gSleep = nullptr;
+  TImage32* pan_target = nullptr;
+  QLabel* lbl_select = nullptr;
+  TGaugeBar* gTargetHealth = nullptr;
+  QLabel* lbl_tfaction = nullptr;
+  QLabel* lbl_trelation = nullptr;
+  QLabel* lbl_tweapon = nullptr;
+  QLabel* lbl_hitchance = nullptr;
+  QWidget* panel_fcolor = nullptr;
+  TImage32* img_faction = nullptr;
+  void RefreshTargetInfo(const TzTarget& target);
+  void out_gameMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void ib_scMouseEnter(int index);
+  void rich_logClick();
+  // The controls anchored to the view's bottom-right corner, after a resize of the view.
+  void PlaceHud();
+
   static void ButtonEnable(TImage32* bt);
   static void ButtonDisable(TImage32* bt);
   [[nodiscard]] static bool ButtonIsActive(const TImage32* bt);
@@ -176,6 +214,14 @@ class TDisplayForm : public QMainWindow {
  private:
   void BuildMenus();
   void BuildLayout();
+  void BuildHud();
+  // RefreshUI's body gauges, weapon, hunger and sleepiness, timings and target.
+  void RefreshBodyPanel(TCitizen& player);
+  void RefreshWeaponPicture(const TWeapon& weapon);
+  void RefreshNeedsAndTimes(const TCitizen& player);
+  void RefreshTargetPanel(const TCitizen& player);
+  // Shows a sprite of the interface list on a button, keeping the button's enabled look.
+  void ShowUiSprite(TImage32* button, int sprite);
   void FormShow();
   // The world, generation and the player's creature; false, with nothing left running, when it failed.
   [[nodiscard]] bool BuildGame(const TGameSetup& settings, bool testRing);

@@ -1,9 +1,11 @@
 // The game window driven like a player: a new game through both dialogs, keys to orders, save, close, load.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Image32.h"
 #include "platform/RichLog.h"
+#include "support/GameWindowFixture.h"
 #include "support/QtTestApp.h"
 #include "support/TempFolder.h"
 #include "ui/DisplayEngine.h"
@@ -29,50 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class GameWindowTest : public ::testing::Test {
- protected:
-  GameWindowTest() {
-    for (const char* sub : {"data", "gfx"}) fs::create_directory_symlink(fs::path(VANTREL_PROGRAM_DIR) / sub, folder.Path() / sub);
-    SetProgramFolder(folder.Path());
-    window.InitForm = &init;
-    window.GameSetupForm = &setup;
-    window.PlayerGenForm = &gen;
-    window.PrefsFile = folder.Path() / "vantrel.ini";
-    previousHook = SetMessageHook([this](const std::string& text) { messages.push_back(text); });
-  }
-  ~GameWindowTest() override { SetMessageHook(previousHook); }
-
-  // Answers the two modal dialogs of a new game as a player would: a 5 by 5 city, then the offered character.
-  void AnswerDialogs() {
-    QTimer::singleShot(0, &window, [this] {
-      ASSERT_TRUE(setup.isVisible());
-      setup.ed_wx->setValue(5);
-      setup.ed_wy->setValue(5);
-      QTest::mouseClick(setup.Button1, Qt::LeftButton);
-      QTimer::singleShot(0, &window, [this] {
-        ASSERT_TRUE(gen.isVisible());
-        QTest::mouseClick(gen.bt_create, Qt::LeftButton);
-      });
-    });
-  }
-
-  void StartGame() {
-    AnswerDialogs();
-    QTest::mouseClick(window.out_game, Qt::LeftButton);  // a click in the dark starts a game
-    ASSERT_TRUE(window.GameActive);
-  }
-
-  TCitizen& Player() { return *Deref(window.Player); }
-
-  const bool appMade = (TestApp(), true);  // before any widget
-  TTempFolder folder;
-  TDisplayForm window;
-  TInitForm init;
-  TGameSetupForm setup{&window};
-  TPlayerGenForm gen{&window};
-  std::vector<std::string> messages;
-  TMessageHook previousHook;
-};
+using GameWindowTest = TGameWindowFixture;
 
 TEST_F(GameWindowTest, FirstStartThenExitWritesThePreferences) {
   window.show();
@@ -88,6 +48,23 @@ TEST_F(GameWindowTest, FirstStartThenExitWritesThePreferences) {
   LoadPreferences(window.PrefsFile, read);
   EXPECT_EQ(read.Seed, TPreferences{}.Seed);
   EXPECT_EQ(read.MainForm.Width, window.width());
+}
+
+TEST_F(GameWindowTest, PreferencesFillTheNewGameDialogAndNoFactionsUntickSpawn) {
+  folder.Write("vantrel.ini",
+               "[gameinit]\ncityX=7\ncityY=9\nseed=-5\nfactions=0\ngangs=0\nrespawn=0\nmode=3\n");
+  window.show();
+  EXPECT_EQ(setup.ed_wx->value(), 7);
+  EXPECT_EQ(setup.ed_wy->value(), 9);
+  EXPECT_EQ(setup.ed_seed->value(), -5);
+  EXPECT_FALSE(setup.ck_factions->isChecked());
+  EXPECT_EQ(setup.sp_factioncount->value(), 0);
+  EXPECT_FALSE(setup.sp_factioncount->isEnabled());
+  EXPECT_TRUE(setup.ck_gangs->isEnabled()) << "without gangs generic criminals are a free choice";
+  EXPECT_FALSE(setup.ck_gangs->isChecked());
+  EXPECT_FALSE(setup.ck_respawn->isChecked());
+  EXPECT_EQ(setup.ComboBox1->currentIndex(), 3);
+  EXPECT_TRUE(setup.Memo1->toPlainText().startsWith("Gang War")) << "the mode handler ran";
 }
 
 TEST_F(GameWindowTest, CancelledDialogStartsNothing) {
