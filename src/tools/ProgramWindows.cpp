@@ -12,6 +12,7 @@
 #include "ui/InitForm.h"
 #include "ui/ItemInfoForms.h"
 #include "ui/MainWindow.h"
+#include "ui/MapForm.h"
 #include "ui/PlayerGenForm.h"
 
 void CreateProgramWindows(TDisplayForm& DisplayForm) {
@@ -25,7 +26,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
       static_cast<TGameSetupForm*>(w.Add("GameSetupForm", std::make_unique<TGameSetupForm>(&DisplayForm)));
   placeholder("AboutForm", "About ...");
   w.Add("WeaponEditForm", std::make_unique<TWeaponEditForm>());
-  placeholder("MapForm", "World Map");
+  w.Add("MapForm", std::make_unique<TMapForm>(DisplayForm));
   placeholder("ShopForm", "Shopping");
   placeholder("InventoryForm", "Inventory");
   w.Add("FurnitureForm", std::make_unique<TFurnitureForm>());
