@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "tools/RoadGenForm.h"
+#include "tools/TeleportForm.h"
 #include "tools/editors/BodyEditor.h"
 #include "tools/editors/ItemEditors.h"
 #include "tools/editors/TemplateEditors.h"
@@ -42,13 +44,13 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   placeholder("StatsForm", "Vantrel [SDK] - Engine Monitor");
   placeholder("CtrlInfoForm", "Game Controls");
   w.Add("FactionEditorForm", std::make_unique<TFactionEditorForm>());
-  placeholder("TeleportForm", "Instant Teleport");
+  w.Add("TeleportForm", std::make_unique<TTeleportForm>(DisplayForm));
   w.Add("TerrainEditForm", std::make_unique<TTerrainEditForm>());
   w.Add("WeapInfoForm", std::make_unique<TWeapInfoForm>(DisplayForm));
   w.Add("ArmorEditForm", std::make_unique<TArmorEditForm>());
   w.Add("ArmorInfoForm", std::make_unique<TArmorInfoForm>(DisplayForm));
   w.Add("BodyEditForm", std::make_unique<TBodyEditForm>());
-  placeholder("RoadGenForm", "Road Generator");
+  w.Add("RoadGenForm", std::make_unique<TRoadGenForm>());
   DisplayForm.PlayerGenForm =
       static_cast<TPlayerGenForm*>(w.Add("PlayerGenForm", std::make_unique<TPlayerGenForm>(&DisplayForm)));
   placeholder("UberShopForm", "UberShopForm");
