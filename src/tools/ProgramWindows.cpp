@@ -12,6 +12,7 @@
 #include "ui/GameSetupForm.h"
 #include "ui/GameWindows.h"
 #include "ui/InitForm.h"
+#include "ui/InventoryForm.h"
 #include "ui/ItemInfoForms.h"
 #include "ui/MainWindow.h"
 #include "ui/MapForm.h"
@@ -30,7 +31,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("WeaponEditForm", std::make_unique<TWeaponEditForm>());
   w.Add("MapForm", std::make_unique<TMapForm>(DisplayForm));
   placeholder("ShopForm", "Shopping");
-  placeholder("InventoryForm", "Inventory");
+  w.Add("InventoryForm", std::make_unique<TInventoryForm>(&DisplayForm));
   w.Add("FurnitureForm", std::make_unique<TFurnitureForm>());
   w.Add("ZoneEditForm", std::make_unique<TZoneEditForm>());
   w.Add("NpcEditForm", std::make_unique<TNpcEditForm>());

@@ -114,6 +114,9 @@ class TCitizen : public TCreature {
   // By the slot's category: a weapon goes in hand, armour on the body (True); misc items, money and alloys
   // do nothing (True); an empty slot and ammunition are refused.
   [[nodiscard]] bool EquipItem(int slot);
+  // Takes the item of the slot out of use before it leaves the inventory: the weapon in hand leaves the hand,
+  // an armour every part wearing it. Nothing for other kinds or a slot outside the inventory.
+  void UnequipItem(int slot);
   // Fills the magazine of the weapon in slot id: the player's character from its ammunition stacks (True when
   // it carries any of the kind), anyone else from nothing (False). False for a slot without a reloadable
   // ranged weapon.

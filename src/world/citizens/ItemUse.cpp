@@ -42,6 +42,13 @@ bool TCitizen::EquipItem(int slot) {
   }
 }
 
+void TCitizen::UnequipItem(int slot) {
+  if (!Inventory || slot < 0 || static_cast<size_t>(slot) >= Inventory->List.size()) return;
+  const TInventorySlot& item = Inventory->List[static_cast<size_t>(slot)];
+  if (item.Category == itWeapon && Equipped == slot) Equipped = -1;
+  if (const TArmor* armor = item.Armor(); armor && MyBody) MyBody->RemoveArmor(armor);
+}
+
 bool TCitizen::ReloadWeapon(int id) {
   if (!Inventory || id < 0 || static_cast<size_t>(id) >= Inventory->List.size()) return false;
   TInventorySlot& slot = Inventory->List[static_cast<size_t>(id)];

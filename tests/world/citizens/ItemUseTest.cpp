@@ -241,6 +241,28 @@ TEST_F(ItemUseTest, EquipBySlotCategory) {
   EXPECT_EQ(C().Equipped, 0) << "armour leaves the weapon in hand";
 }
 
+TEST_F(ItemUseTest, UnequipTakesTheSlotsItemOutOfUse) {
+  const TWeapon& pistol = AddWeapon(DB(), "pistol", 100, amGun);
+  const TWeapon& knife = AddWeapon(DB(), "knife", 10, amNone);
+  const TArmor& suit = AddArmor(DB(), "suit", 10, {bpBody, bpLeg});
+  TInventory& inv = *C().Inventory;
+  ASSERT_TRUE(inv.AddItem(itWeapon, &pistol, 1));  // 0
+  ASSERT_TRUE(inv.AddItem(itWeapon, &knife, 1));   // 1
+  ASSERT_TRUE(inv.AddItem(itArmor, &suit, 1));     // 2
+  ASSERT_TRUE(C().EquipItem(0));
+  ASSERT_TRUE(C().EquipItem(2));
+  C().UnequipItem(1);
+  EXPECT_EQ(C().Equipped, 0) << "another weapon than the one in hand";
+  C().UnequipItem(2);
+  EXPECT_EQ(C().Equipped, 0) << "armour leaves the hand alone";
+  EXPECT_EQ(C().MyBody->GetArmor(bpBody), nullptr);
+  EXPECT_EQ(C().MyBody->GetArmor(bpLeg), nullptr);
+  for (int slot : {-1, 3, 50}) C().UnequipItem(slot);
+  EXPECT_EQ(C().Equipped, 0) << "slots without an item in use";
+  C().UnequipItem(0);
+  EXPECT_EQ(C().Equipped, -1);
+}
+
 TEST_F(ItemUseTest, ReloadFillsTheMagazine) {
   const TWeapon& pistol = AddWeapon(DB(), "pistol", 100, amGun, 12);
   TWeapon& knife = AddWeapon(DB(), "knife", 10, amNone);
