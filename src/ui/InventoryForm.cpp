@@ -1,6 +1,5 @@
 #include "ui/InventoryForm.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGridLayout>
@@ -13,6 +12,7 @@
 #include "content/DisplayTexts.h"
 #include "platform/Image32.h"
 #include "platform/QtText.h"
+#include "ui/CloseKeys.h"
 #include "ui/DisplayEngine.h"
 #include "ui/ItemList.h"
 #include "ui/MainWindow.h"
@@ -147,12 +147,7 @@ TInventoryForm::TInventoryForm(TDisplayForm* form) : QWidget(form, Qt::Window), 
   pm_armor = new QMenu(this);
   pm_armor->setObjectName("pm_armor");
   Remove1 = pm_armor->addAction("Remove", this, &TInventoryForm::RemoveClick);
-
-  // Keys of the window, whichever control has the focus (the list would take letters for its search).
-  auto* closing = new QAction(this);
-  closing->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_I), QKeySequence(Qt::SHIFT | Qt::Key_I)});
-  connect(closing, &QAction::triggered, this, &QWidget::close);
-  addAction(closing);
+  CloseOnKeys(this, 'i');
 }
 
 TCitizen* TInventoryForm::PlayerInGame() const {

@@ -11,6 +11,7 @@
 #include "platform/Image32.h"
 #include "platform/QtText.h"
 #include "ui/DisplayEngine.h"
+#include "ui/ItemInfoForms.h"
 #include "ui/MainWindow.h"
 
 std::string SlotCaption(const TInventorySlot& slot, bool namesMoney) {
@@ -131,11 +132,17 @@ void ShowItemSprite(TImage32* picture, const TDisplayForm& form, int sprite) {
 }
 
 void ShowWeaponSheet(TDisplayForm& form, const TWeapon* weapon) {
-  if (weapon) static_cast<void>(form.Windows.Show("WeapInfoForm"));
+  auto* sheet = form.Windows.Get<TWeapInfoForm>("WeapInfoForm");
+  if (!weapon || !sheet) return;
+  sheet->WeaponToDisplay(*weapon);
+  static_cast<void>(form.Windows.Show("WeapInfoForm"));
 }
 
 void ShowArmorSheet(TDisplayForm& form, const TArmor* armor) {
-  if (armor) static_cast<void>(form.Windows.Show("ArmorInfoForm"));
+  auto* sheet = form.Windows.Get<TArmorInfoForm>("ArmorInfoForm");
+  if (!armor || !sheet) return;
+  sheet->ArmorToDisplay(*armor);
+  static_cast<void>(form.Windows.Show("ArmorInfoForm"));
 }
 
 void ShowItemSheet(TDisplayForm& form, const TInventorySlot& slot) {

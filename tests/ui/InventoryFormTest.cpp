@@ -6,6 +6,7 @@
 #include <QListWidget>
 
 #include "TradeGame.h"
+#include "ui/ItemInfoForms.h"
 #include "ui/ItemList.h"
 #include "world/citizens/Citizen.h"
 
@@ -280,19 +281,22 @@ TEST_F(InventoryFormTest, CopyToActionBarSetsTheShortcutAndItsPicture) {
   EXPECT_EQ(window.ib_sc[2]->Bitmap.Pixel(1, 1), ItemColour(6));
 }
 
-TEST_F(InventoryFormTest, InfoEntryOpensTheSheetOfTheKind) {
-  window.Windows.Add("WeapInfoForm", TGameWindows::Placeholder("WeapInfoForm", "Weapon Information"));
-  window.Windows.Add("ArmorInfoForm", TGameWindows::Placeholder("ArmorInfoForm", "Armor Information"));
+TEST_F(InventoryFormTest, InfoEntryOpensTheSheetOfTheKindFilled) {
+  window.Windows.Add("WeapInfoForm", std::make_unique<TWeapInfoForm>(window));
+  window.Windows.Add("ArmorInfoForm", std::make_unique<TArmorInfoForm>(window));
   const int sPistol = CarryDef(itWeapon, &pistol);
   const int sVest = CarryDef(itArmor, &vest);
   Show();
-  const std::pair<int, const char*> cases[] = {{sPistol, "WeapInfoForm"}, {sVest, "ArmorInfoForm"}};
-  for (const auto& [slot, sheet] : cases) {
-    OpenMenuOn(slot);
-    Choose(form.WeaponInfo1);
-    EXPECT_TRUE(window.Windows.Find(sheet)->isVisible()) << sheet;
-    window.Windows.Find(sheet)->hide();
-  }
+  OpenMenuOn(sPistol);
+  Choose(form.WeaponInfo1);
+  auto* weaponSheet = window.Windows.Get<TWeapInfoForm>("WeapInfoForm");
+  EXPECT_TRUE(weaponSheet->isVisible());
+  EXPECT_EQ(weaponSheet->lbl_name->text(), "Pistol");
+  OpenMenuOn(sVest);
+  Choose(form.WeaponInfo1);
+  auto* armorSheet = window.Windows.Get<TArmorInfoForm>("ArmorInfoForm");
+  EXPECT_TRUE(armorSheet->isVisible());
+  EXPECT_EQ(armorSheet->lbl_name->text(), "Vest");
 }
 
 TEST_F(InventoryFormTest, EscapeAndIClose) {
