@@ -9,6 +9,7 @@
 #include "tools/editors/TemplateEditors.h"
 #include "tools/editors/WorldEditors.h"
 #include "ui/CharaForm.h"
+#include "ui/ContainerForm.h"
 #include "ui/GameSetupForm.h"
 #include "ui/GameWindows.h"
 #include "ui/InitForm.h"
@@ -17,6 +18,8 @@
 #include "ui/MainWindow.h"
 #include "ui/MapForm.h"
 #include "ui/PlayerGenForm.h"
+#include "ui/ShopForm.h"
+#include "ui/UberShopForm.h"
 
 void CreateProgramWindows(TDisplayForm& DisplayForm) {
   TGameWindows& w = DisplayForm.Windows;
@@ -30,7 +33,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   placeholder("AboutForm", "About ...");
   w.Add("WeaponEditForm", std::make_unique<TWeaponEditForm>());
   w.Add("MapForm", std::make_unique<TMapForm>(DisplayForm));
-  placeholder("ShopForm", "Shopping");
+  w.Add("ShopForm", std::make_unique<TShopForm>(&DisplayForm));
   w.Add("InventoryForm", std::make_unique<TInventoryForm>(&DisplayForm));
   w.Add("FurnitureForm", std::make_unique<TFurnitureForm>());
   w.Add("ZoneEditForm", std::make_unique<TZoneEditForm>());
@@ -41,7 +44,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("EffectEditForm", std::make_unique<TEffectEditForm>());
   w.Add("ItemEditForm", std::make_unique<TItemEditForm>());
   placeholder("SectorEditForm", "Sector Editor");
-  placeholder("ContainerForm", "Manage Items");
+  w.Add("ContainerForm", std::make_unique<TContainerForm>(&DisplayForm));
   placeholder("StatsForm", "Vantrel [SDK] - Engine Monitor");
   placeholder("CtrlInfoForm", "Game Controls");
   w.Add("FactionEditorForm", std::make_unique<TFactionEditorForm>());
@@ -54,7 +57,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("RoadGenForm", std::make_unique<TRoadGenForm>());
   DisplayForm.PlayerGenForm =
       static_cast<TPlayerGenForm*>(w.Add("PlayerGenForm", std::make_unique<TPlayerGenForm>(&DisplayForm)));
-  placeholder("UberShopForm", "UberShopForm");
+  w.Add("UberShopForm", std::make_unique<TUberShopForm>(&DisplayForm));
   w.Add("BuildingEditForm", std::make_unique<TBuildingEditForm>());
   placeholder("DialogForm", "Dialog Window");
   placeholder("ActionPopUpForm", "ActionPopUpForm");

@@ -11,6 +11,7 @@
 #include "platform/Image32.h"
 #include "platform/QtText.h"
 #include "ui/DisplayEngine.h"
+#include "ui/InventoryForm.h"
 #include "ui/ItemInfoForms.h"
 #include "ui/MainWindow.h"
 
@@ -48,6 +49,13 @@ std::string SlotCaption(const TInventorySlot& slot, bool namesMoney) {
       break;
   }
   return "Unknown";
+}
+
+std::string DefinitionName(const TInventorySlot& slot) {
+  if (const TWeapon* weapon = slot.Weapon()) return weapon->Name.str();
+  if (const TArmor* armor = slot.Armor()) return armor->Name.str();
+  if (const TMiscItemDef* item = slot.Item()) return item->Name.str();
+  return {};
 }
 
 int UnitWeight(const TInventorySlot& slot) {
@@ -189,4 +197,25 @@ QTreeWidgetItem* TItemRows::RowOfSlot(int slot) const {
 void ShowLines(QListWidget* list, const std::vector<std::string>& lines) {
   list->clear();
   for (const std::string& line : lines) list->addItem(ToQString(line));
+}
+
+const TAmmoPack* AmmoPack(TAmmoType kind) {
+  static constexpr TAmmoPack kPacks[] = {{6, 100, 100, " (6)"},    {5, 200, 200, " (5)"},  {25, 200, 200, " (25)"},
+                                         {30, 300, 300, " (30)"},  {1, 1000, 1000, " (1)"}, {10, 250, 250, " (10)"},
+                                         {10, 50, 100, " (10)"}};
+  if (kind < amGun || kind > amBattery) return nullptr;
+  return &kPacks[kind - amGun];
+}
+
+void RefreshInventoryWindow(TDisplayForm& form) {
+  if (auto* inventory = form.Windows.Get<TInventoryForm>("InventoryForm"); inventory && inventory->isVisible())
+    inventory->Refresh();
+}
+
+int32_t ShopBasePrice(const TInventorySlot& slot) {
+  if (const TWeapon* weapon = slot.Weapon()) return weapon->price;
+  if (const TArmor* armor = slot.Armor()) return armor->price;
+  if (const TMiscItemDef* item = slot.Item()) return item->Cost;
+  const TAmmoPack* pack = slot.Category == itAmmo ? AmmoPack(slot.Ammo) : nullptr;
+  return pack ? pack->ListPrice : 999;
 }

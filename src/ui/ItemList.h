@@ -20,6 +20,8 @@ class TImage32;
 // uses left "(3/5)", ammunition the kind's text. Money reads "Money" where the list names it, else
 // "Unknown", as every other kind does.
 [[nodiscard]] std::string SlotCaption(const TInventorySlot& slot, bool namesMoney);
+// The Name of the slot's definition; empty without one.
+[[nodiscard]] std::string DefinitionName(const TInventorySlot& slot);
 // The weight of the slot's stack in tenths of a kilogram; 0 for ammunition, money and other kinds.
 [[nodiscard]] int SlotWeight(const TInventorySlot& slot);
 // The unit weight of the slot's definition in tenths of a kilogram; 0 without a definition.
@@ -61,6 +63,22 @@ class TItemRows : public QTreeWidget {
  private:
   int fSlotColumn = 0;
 };
+
+// An ammunition pack of the shops: the cartridges it holds, its base prices in the list shop and in the
+// graphical shop, and the list shop's caption suffix; nil for a kind sold without packs.
+struct TAmmoPack {
+  int Cartridges;
+  int32_t ListPrice, StripPrice;
+  const char* Suffix;
+};
+[[nodiscard]] const TAmmoPack* AmmoPack(TAmmoType kind);
+// A shop's base price of one unit of the slot: the weapon's or armour's price, the misc item's cost, the list
+// shop's pack price of ammunition; 999 for anything else.
+[[nodiscard]] int32_t ShopBasePrice(const TInventorySlot& slot);
+// The shop's refusal of a stock slot sold out while the window was open.
+inline constexpr const char* kSoldOut = "This item is sold out!";
+// The inventory window shows the player's items again when it is open.
+void RefreshInventoryWindow(TDisplayForm& form);
 
 // Fills a detail list from lines.
 void ShowLines(class QListWidget* list, const std::vector<std::string>& lines);

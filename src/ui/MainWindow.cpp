@@ -932,6 +932,7 @@ void TDisplayForm::InteractWith(const pActivator& target, bool& mapChanged, bool
       auto* box = static_cast<TLockable*>(object);
       if (box->Unlock(Player)) {
         LogLine("You succesfully opened the " + AsciiLower(object->Name), clSuccess);
+        OpenContainerWindow(target);
       } else {
         LogLine("You failed to pick the lock.", clFailure);
       }
@@ -945,6 +946,7 @@ void TDisplayForm::InteractWith(const pActivator& target, bool& mapChanged, bool
     }
     case atShop:
       acting = false;
+      OpenShopWindow(target);
       break;
     case atWorkItem:
       if (object->Use(Player)) {

@@ -236,6 +236,10 @@ class TDisplayForm : public QMainWindow {
   void WalkTo(TPos tile, bool oneStep);
   TCitizen* PlayerCitizen() const;
   static void HealGod(TCitizen& player);
+  // The trade windows (TradeWindows.cpp): the container window on a container the player opened, the shop
+  // window of a shop's kind.
+  void OpenContainerWindow(const pActivator& box);
+  void OpenShopWindow(const pActivator& shop);
   // The use rule of an object next to the player, with its line.
   void InteractWith(const pActivator& target, bool& mapChanged, bool& acting);
   bool fShown = false;

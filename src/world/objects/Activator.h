@@ -109,6 +109,18 @@ class TShop : public TActivator {
 
   // The price a buyer of that charisma pays for a base price: base - Round((charisma - 10) x base / 100).
   [[nodiscard]] static int32_t PriceFor(int32_t base, int charisma);
+  // What a pawn shop pays a seller of that charisma: Round((charisma - 10) x base / 100) + base div 2.
+  [[nodiscard]] static int32_t PawnPriceFor(int32_t base, int charisma);
+  // Sales to the player take units out of the own stock: not in a weapon shop, nor without a container.
+  [[nodiscard]] bool StockRunsDown() const;
+
+  enum class TSale : uint8_t { Sold, SoldOut, TooExpensive, InventoryFull };
+  // The player buys the goods for the cost: a copy made from the own stock's slot `stockSlot`, or with -1 a
+  // pack that is not stock. Refused, with nothing changed, when that slot no longer holds the goods' item,
+  // when the cost is above the buyer's money, or by the buyer's inventory. A sale charges the cost, takes
+  // the goods' quantity out of a stock that runs down (the slot is emptied below 1 unit) and, for stock,
+  // gives each owner a tenth of the cost, at most 1000.
+  [[nodiscard]] TSale SellToPlayer(TCitizen& buyer, const TInventorySlot& goods, int stockSlot, int32_t cost);
   // The stock sales draw from: the linked container's inventory, else the shop's own.
   [[nodiscard]] TInventory* Stock() const;
 

@@ -19,6 +19,7 @@ constexpr int kStockedMiscUnits = 35;
 constexpr int kStockedCartridges = 1000;
 constexpr int kBoughtCartridges = 250;
 constexpr int32_t kMaxOwnerShare = 800;
+constexpr int32_t kMaxPlayerShare = 1000;
 
 bool Tried(const std::vector<int32_t>& tried, int32_t index) {
   return std::find(tried.begin(), tried.end(), index) != tried.end();
@@ -61,6 +62,36 @@ int32_t TShop::PriceFor(int32_t base, int charisma) {
   const int64_t price = int64_t{base} - RoundFraction((int64_t{charisma} - 10) * base, 100);
   // However charming the buyer, a purchase never pays it.
   return static_cast<int32_t>(std::clamp<int64_t>(price, 0, INT32_MAX));
+}
+
+int32_t TShop::PawnPriceFor(int32_t base, int charisma) {
+  const int64_t price = RoundFraction((int64_t{charisma} - 10) * base, 100) + base / 2;
+  return static_cast<int32_t>(std::clamp<int64_t>(price, INT32_MIN, INT32_MAX));
+}
+
+bool TShop::StockRunsDown() const { return Category != shWeapon && LinkedContainer(Container) != nullptr; }
+
+TShop::TSale TShop::SellToPlayer(TCitizen& buyer, const TInventorySlot& goods, int stockSlot, int32_t cost) {
+  if (goods.IsEmpty()) return TSale::SoldOut;
+  TInventorySlot* stock = nullptr;
+  if (stockSlot >= 0) {
+    if (!ItemList || static_cast<size_t>(stockSlot) >= ItemList->List.size()) return TSale::SoldOut;
+    stock = &ItemList->List[static_cast<size_t>(stockSlot)];
+    if (stock->Category != goods.Category || stock->Data != goods.Data || stock->Ammo != goods.Ammo)
+      return TSale::SoldOut;
+  }
+  if (cost > buyer.Money) return TSale::TooExpensive;
+  if (!buyer.Inventory || !buyer.Inventory->AddItem(goods)) return TSale::InventoryFull;
+  buyer.Money = static_cast<int32_t>(std::max<int64_t>(int64_t{buyer.Money} - cost, 0));
+  if (!stock) return TSale::Sold;
+  if (StockRunsDown()) {
+    stock->Quantity = SaturateCast<int16_t>(int64_t{stock->Quantity} - goods.Quantity);
+    if (stock->Quantity < 1) static_cast<void>(ItemList->Delete(stockSlot));
+  }
+  const int32_t share = static_cast<int32_t>(std::min<int64_t>(int64_t{cost} * 10 / 100, kMaxPlayerShare));
+  for (const pCreature& owner : Owner)
+    if (TCitizen* o = Deref(owner)) AddSaturated(o->Money, share);
+  return TSale::Sold;
 }
 
 TInventory* TShop::Stock() const {

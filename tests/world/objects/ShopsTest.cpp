@@ -182,6 +182,87 @@ TEST_F(ShopSaleTest, EachOwnersShareIsATenthOfThePriceAtMost800) {
   }
 }
 
+TEST(ShopPawnPriceTest, HalfTheBasePlusTheCharismaPercent) {
+  struct TCase {
+    int32_t base;
+    int charisma;
+    int32_t price;
+  };
+  for (const TCase& k : {TCase{100, 10, 50}, TCase{100, 15, 55}, TCase{100, 5, 45}, TCase{50, 15, 27},
+                         TCase{999, 10, 499}, TCase{30, 13, 16}}) {
+    EXPECT_EQ(TShop::PawnPriceFor(k.base, k.charisma), k.price) << "base " << k.base << ", charisma " << k.charisma;
+  }
+}
+
+TEST_F(ShopSaleTest, PlayerPurchaseChargesTakesFromAStockThatRunsDownAndPaysOwners) {
+  TInventorySlot goods;
+  goods.Category = itMiscItem;
+  goods.Data = bread;
+  goods.Quantity = 3;
+  goods.Owned = true;
+  struct TCase {
+    const char* what;
+    TShopCategory category;
+    bool linked;
+    int32_t money, cost;
+    TShop::TSale sale;
+    int16_t stockLeft;
+    int32_t share;
+  };
+  const TCase cases[] = {
+      {"sold from a linked stock", shMisc, true, 500, 300, TShop::TSale::Sold, 2, 30},
+      {"exactly the money", shMisc, true, 300, 300, TShop::TSale::Sold, 2, 30},
+      {"no container: the stock stays", shMisc, false, 500, 300, TShop::TSale::Sold, 5, 30},
+      {"a weapon shop never runs out", shWeapon, true, 500, 300, TShop::TSale::Sold, 5, 30},
+      {"a share stops at 1000", shMisc, false, 20000, 12000, TShop::TSale::Sold, 5, 1000},
+      {"too expensive", shMisc, true, 299, 300, TShop::TSale::TooExpensive, 5, 0},
+  };
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    Own().ClearAllSlots();
+    Buyer().Inventory->ClearAllSlots();
+    shop->Container.reset();
+    shop->Category = k.category;
+    if (k.linked) LinkContainer();
+    Stock(Own(), bread, 5);
+    Buyer().Money = k.money;
+    for (const pCreature& owner : owners) owner->Get()->Money = 0;
+    EXPECT_EQ(shop->SellToPlayer(Buyer(), goods, 0, k.cost), k.sale);
+    const bool sold = k.sale == TShop::TSale::Sold;
+    EXPECT_EQ(Buyer().Money, sold ? k.money - k.cost : k.money);
+    EXPECT_EQ(Buyer().Inventory->GetSlot(itMiscItem, bread) != -1, sold);
+    EXPECT_EQ(Own().List[0].Quantity, k.stockLeft);
+    for (const pCreature& owner : owners) EXPECT_EQ(owner->Get()->Money, k.share);
+  }
+
+  // The last units empty the slot; then it is sold out; a pack is no stock and pays nobody.
+  LinkContainer();
+  shop->Category = shMisc;
+  Own().ClearAllSlots();
+  Stock(Own(), bread, 3);
+  Buyer().Money = 1000;
+  ASSERT_EQ(shop->SellToPlayer(Buyer(), goods, 0, 10), TShop::TSale::Sold);
+  EXPECT_TRUE(Own().List[0].IsEmpty());
+  EXPECT_EQ(shop->SellToPlayer(Buyer(), goods, 0, 10), TShop::TSale::SoldOut);
+  EXPECT_EQ(shop->SellToPlayer(Buyer(), goods, 10, 10), TShop::TSale::SoldOut) << "a slot past the stock";
+  EXPECT_EQ(Buyer().Money, 990);
+  for (const pCreature& owner : owners) owner->Get()->Money = 0;
+  TInventorySlot pack;
+  pack.Category = itAmmo;
+  pack.Ammo = amGun;
+  pack.Quantity = 6;
+  ASSERT_EQ(shop->SellToPlayer(Buyer(), pack, -1, 100), TShop::TSale::Sold);
+  EXPECT_EQ(Buyer().Money, 890);
+  for (const pCreature& owner : owners) EXPECT_EQ(owner->Get()->Money, 0);
+
+  Buyer().Inventory->ClearAllSlots();
+  for (int i = 0; i < Buyer().Inventory->Count; ++i) static_cast<void>(Buyer().Inventory->AddItem(itMoney, nullptr, 1));
+  Stock(Own(), bread, 3);
+  EXPECT_EQ(shop->SellToPlayer(Buyer(), goods, 0, 10), TShop::TSale::InventoryFull);
+  EXPECT_EQ(Buyer().Money, 890);
+  EXPECT_EQ(Own().List[0].Quantity, 3);
+}
+
 // The usages a shopping trip wants, probed one at a time with a stock of a single item of that usage.
 TEST_F(ShopSaleTest, TripWantsWhatTheJobAndThePressingNeedsCallFor) {
   struct TCase {
