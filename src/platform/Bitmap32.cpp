@@ -2,6 +2,7 @@
 #include "platform/Bitmap32.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/Files.h"
 
@@ -191,13 +192,19 @@ void TBitmap32::StretchTo(TBitmap32& target, const QRect& destination, const QRe
   TBitmap32 scaled(destination.width(), destination.height());
   scaled.DrawMode = DrawMode;
   scaled.MasterAlpha = MasterAlpha;
+  // The source column of each destination column once; a source pixel outside this bitmap reads 0.
+  const int width = Width(), height = Height();
+  std::vector<int> columns(static_cast<std::size_t>(destination.width()));
+  for (int x = 0; x < destination.width(); ++x) {
+    const int sx = source.left() + static_cast<int>(static_cast<int64_t>(x) * source.width() / destination.width());
+    columns[static_cast<std::size_t>(x)] = sx >= 0 && sx < width ? sx : -1;
+  }
   for (int y = 0; y < destination.height(); ++y) {
     const int sy = source.top() + static_cast<int>(static_cast<int64_t>(y) * source.height() / destination.height());
     auto* d = reinterpret_cast<TColor32*>(scaled.fImage.scanLine(y));
-    for (int x = 0; x < destination.width(); ++x) {
-      const int sx = source.left() + static_cast<int>(static_cast<int64_t>(x) * source.width() / destination.width());
-      d[x] = Pixel(sx, sy);
-    }
+    if (sy < 0 || sy >= height) continue;  // the scratch row stays transparent
+    const auto* row = reinterpret_cast<const TColor32*>(fImage.constScanLine(sy));
+    for (std::size_t x = 0; x < columns.size(); ++x) d[x] = columns[x] < 0 ? 0 : row[columns[x]];
   }
   scaled.DrawTo(target, destination.left(), destination.top());
 }

@@ -111,6 +111,7 @@ TGameSetupForm::TGameSetupForm(QWidget* parent) : QDialog(parent) {
 
   cb_skin = new QComboBox(group);
   cb_skin->setObjectName("cb_skin");
+  cb_skin->addItem("Default");  // the design value, until the list is filled on show
   grid->addWidget(new QLabel("Skin Pack", group), 6, 0);
   grid->addWidget(cb_skin, 6, 1, 1, 3);
 

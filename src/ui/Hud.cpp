@@ -11,6 +11,7 @@
 #include "content/Items.h"
 #include "platform/Image32.h"
 #include "platform/RichLog.h"
+#include "ui/CharaForm.h"
 #include "ui/DisplayEngine.h"
 #include "ui/MainWindow.h"
 #include "world/Map.h"
@@ -288,6 +289,12 @@ void TDisplayForm::RefreshTargetPanel(const TCitizen& player) {
     if (target == nullptr || target->CurrentMap != player.CurrentMap) CurrentTarget = {};
   }
   RefreshTargetInfo(zDisplay->ExamineMode ? GetTargetAtPost(zDisplay->ExaminePos) : CurrentTarget);
+}
+
+void TDisplayForm::RefreshPlayerWindows() {
+  if (auto* chara = Windows.Get<TCharaForm>("CharaForm"); chara != nullptr && chara->isVisible()) {
+    chara->PeopleToWindow(Player);
+  }
 }
 
 void TDisplayForm::RefreshTargetInfo(const TzTarget& target) {

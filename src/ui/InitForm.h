@@ -10,6 +10,12 @@ class TInitForm : public QWidget {
  public:
   explicit TInitForm(QWidget* parent = nullptr);
 
+  QWidget* Image1 = nullptr;  // the banner
   TRichLog* game_log = nullptr;
   TGaugeBar* Gauge1 = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 };

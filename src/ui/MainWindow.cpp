@@ -286,6 +286,7 @@ void TDisplayForm::FormShow() {
   UpdateLoadItem();
   if (PrefsFile.empty()) PrefsFile = PreferencesFile(ProgramFolder() / "vantrel");
   LoadPreferences(PrefsFile, Prefs);
+  PlaceWindowsFromPrefs();
   CurrentSkin = Prefs.Skin;
   KeepAspectRatio1->setChecked(Prefs.AspectRatio);
   Standard111->setChecked(Prefs.ResizeMode);
@@ -587,6 +588,7 @@ void TDisplayForm::ReadPlacementsIntoPrefs() {
 
 void TDisplayForm::closeEvent(QCloseEvent* event) {
   ReadPlacementsIntoPrefs();
+  ReadControlsIntoPrefs();
   if (PrefsFile.empty()) PrefsFile = PreferencesFile(ProgramFolder() / "vantrel");
   if (!SavePreferences(PrefsFile, Prefs)) LogLine("The preferences could not be written.", clFailure);
   hide();
@@ -774,22 +776,7 @@ void TDisplayForm::HandleKeyBoardInput(int key) {
   auto clamp = [](int16_t& v, int size) { v = static_cast<int16_t>(std::clamp<int>(v, 0, size - 1)); };
   clamp(zDisplay->ExaminePos.X, pmap->MaxX);
   clamp(zDisplay->ExaminePos.Y, pmap->MaxY);
-  // Map crossing, one axis per order.
-  const pMap view = WorldMap->CurrentMap;
-  TPos& t = PlayerOrder.TargetPos;
-  if (t.X < 0) {
-    t.X = 0;
-    if (view->ExitWest) PlayerOrder.TargetMap = view->ExitWest, t.X = static_cast<int16_t>(view->ExitWest->MaxX - 1);
-  } else if (t.Y < 0) {
-    t.Y = 0;
-    if (view->ExitNorth) PlayerOrder.TargetMap = view->ExitNorth, t.Y = static_cast<int16_t>(view->ExitNorth->MaxY - 1);
-  } else if (t.Y > view->MaxY - 1) {
-    t.Y = static_cast<int16_t>(view->MaxY - 1);
-    if (view->ExitSouth) PlayerOrder.TargetMap = view->ExitSouth, t.Y = 0;
-  } else if (t.X > view->MaxX - 1) {
-    t.X = static_cast<int16_t>(view->MaxX - 1);
-    if (view->ExitEast) PlayerOrder.TargetMap = view->ExitEast, t.X = 0;
-  }
+  CrossMapEdge();
   out_game->setFocus();
   if (order) ExecuteOrders();
 }
@@ -1075,6 +1062,7 @@ void TDisplayForm::RefreshUI() {
   const TLegalStatus legal = LegalStatus(player->AlertLevel, player->GetSkills(skStealth));
   setText(lbl_legal, legal.Text);
   lbl_legal->setStyleSheet(LabelColour(legal.Colour));
+  RefreshPlayerWindows();
   for (int i = 0; i < 5; ++i) {
     const int32_t slot = UIShortcuts[static_cast<std::size_t>(i)];
     const auto& list = player->Inventory->List;
@@ -1224,6 +1212,8 @@ void TDisplayForm::out_gameMouseDown(Qt::MouseButton button, Qt::KeyboardModifie
   if (button != Qt::LeftButton) return;
   if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
     PlayerOrder = {paMove, PlayerOrder.Mode, {}, {}, PlayerOrder.Slot, player->CurrentMap, tile};
+    CrossMapEdge();
+    InteractWithBlockingObject();
     ExecuteOrders();
     return;
   }

@@ -220,8 +220,20 @@ class TDisplayForm : public QMainWindow {
   void RefreshWeaponPicture(const TWeapon& weapon);
   void RefreshNeedsAndTimes(const TCitizen& player);
   void RefreshTargetPanel(const TCitizen& player);
+  // The character and inventory windows, refilled for the player while they are shown.
+  void RefreshPlayerWindows();
+  // The placements of the inventory, city map and character windows from the preferences, and the dialog's
+  // controls and those placements into them (ui/PreferenceControls.cpp).
+  void PlaceWindowsFromPrefs();
+  void ReadControlsIntoPrefs();
   // Shows a sprite of the interface list on a button, keeping the button's enabled look.
   void ShowUiSprite(TImage32* button, int sprite);
+  // A move target past an edge of the viewed map goes to the neighbour map through that exit, one axis per
+  // order (ui/PlayerInput.cpp).
+  void CrossMapEdge();
+  // A move onto a tile of the player's map whose object blocks the way, is not a door and is not destroyed
+  // becomes a use of that object.
+  void InteractWithBlockingObject();
   void FormShow();
   // The world, generation and the player's creature; false, with nothing left running, when it failed.
   [[nodiscard]] bool BuildGame(const TGameSetup& settings, bool testRing);

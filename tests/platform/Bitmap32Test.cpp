@@ -242,6 +242,16 @@ TEST(Bitmap32, StretchScalesNearestNeighbour) {
   TBitmap32 small(1, 1);
   big.StretchTo(small, QRect(0, 0, 1, 1), QRect(2, 2, 2, 2));
   EXPECT_EQ(Hex(small.Pixel(0, 0)), Hex(0xFF000004));
+  // A source reaching past the bitmap reads transparent there: a blended copy leaves the target's pixels.
+  TBitmap32 blended = source;
+  blended.DrawMode = dmBlend;
+  TBitmap32 wide(4, 4);
+  wide.Clear(0xFF00FF00);
+  blended.StretchTo(wide, QRect(0, 0, 4, 4), QRect(-1, 1, 4, 2));
+  ExpectPixels(wide, {{0xFF00FF00, 0xFF000003, 0xFF000004, 0xFF00FF00},
+                      {0xFF00FF00, 0xFF000003, 0xFF000004, 0xFF00FF00},
+                      {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00},
+                      {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00}});
 }
 
 TEST(Bitmap32, EngineColoursTurnIntoArgb) {

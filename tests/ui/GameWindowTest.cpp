@@ -27,6 +27,7 @@
 #include "world/Map.h"
 #include "world/World.h"
 #include "world/citizens/Citizen.h"
+#include "world/objects/Activator.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +66,31 @@ TEST_F(GameWindowTest, PreferencesFillTheNewGameDialogAndNoFactionsUntickSpawn) 
   EXPECT_FALSE(setup.ck_respawn->isChecked());
   EXPECT_EQ(setup.ComboBox1->currentIndex(), 3);
   EXPECT_TRUE(setup.Memo1->toPlainText().startsWith("Gang War")) << "the mode handler ran";
+}
+
+TEST_F(GameWindowTest, ExitWritesTheDialogsControlsAndTheWindowPlacements) {
+  QWidget* inventory = window.Windows.Add("InventoryForm", TGameWindows::Placeholder("InventoryForm", "Inventory"));
+  window.show();
+  setup.ed_wx->setValue(8);
+  setup.ed_seed->setValue(77);
+  setup.ck_respawn->setChecked(false);
+  inventory->setGeometry(40, 50, 300, 200);
+  const QRect placed = inventory->geometry();
+  window.Exit1->trigger();
+  TPreferences read;
+  LoadPreferences(window.PrefsFile, read);
+  EXPECT_EQ(read.CityX, 8);
+  EXPECT_EQ(read.Seed, 77);
+  EXPECT_FALSE(read.Respawn);
+  EXPECT_EQ(read.Skin, "Default") << "the skin box holds its design value before the dialog was shown";
+  EXPECT_EQ(QRect(read.Inventory.posX, read.Inventory.posY, read.Inventory.Width, read.Inventory.Height), placed);
+
+  // The next start puts the window back.
+  TDisplayForm next;
+  next.PrefsFile = window.PrefsFile;
+  QWidget* again = next.Windows.Add("InventoryForm", TGameWindows::Placeholder("InventoryForm", "Inventory"));
+  next.show();
+  EXPECT_EQ(again->geometry(), placed);
 }
 
 TEST_F(GameWindowTest, CancelledDialogStartsNothing) {
@@ -158,6 +184,60 @@ TEST_F(GameWindowTest, NewGameKeysSaveCloseAndLoad) {
   EXPECT_EQ(Player().Position.X, position.X);
   EXPECT_EQ(Player().Position.Y, position.Y);
   EXPECT_EQ(window.WorldMap->CurrentMap, Player().CurrentMap);
+}
+
+TEST_F(GameWindowTest, StepsAcrossMapEdgesAndClicksIntoObjects) {
+  window.show();
+  StartGame();
+  TWorld& world = *window.WorldMap;
+  // Each edge of the viewed map that has a neighbour: a step over it targets the neighbour's far side.
+  struct Edge {
+    Qt::Key key;
+    pMap TMap::*exit;
+  };
+  const Edge edges[] = {{Qt::Key_4, &TMap::ExitWest}, {Qt::Key_8, &TMap::ExitNorth},
+                        {Qt::Key_2, &TMap::ExitSouth}, {Qt::Key_6, &TMap::ExitEast}};
+  int crossed = 0;
+  for (const Edge& e : edges) {
+    TMap& map = *world.CurrentMap;
+    const pMap next = map.*e.exit;
+    if (next == nullptr) continue;
+    ++crossed;
+    const int16_t mid = static_cast<int16_t>(map.MaxX / 2);
+    const bool horizontal = e.key == Qt::Key_4 || e.key == Qt::Key_6;
+    const int16_t edge = static_cast<int16_t>(e.key == Qt::Key_4 || e.key == Qt::Key_8 ? 0 : map.MaxX - 1);
+    Player().Position = horizontal ? TPos{edge, mid} : TPos{mid, edge};
+    QTest::keyClick(window.out_game, e.key, Qt::KeypadModifier);
+    EXPECT_EQ(window.PlayerOrder.TargetMap, next) << e.key;
+    EXPECT_EQ(horizontal ? window.PlayerOrder.TargetPos.X : window.PlayerOrder.TargetPos.Y,
+              edge == 0 ? map.MaxX - 1 : 0)
+        << e.key;
+    EXPECT_EQ(world.CurrentMap, next) << e.key;
+    EXPECT_EQ(window.rich_log->Lines().back(), "Entering " + next->Name + "...") << e.key;
+  }
+  EXPECT_GT(crossed, 0) << "a sector of a 5 x 5 city has a neighbour";
+
+  // A click next to the player on an object that blocks the way uses it; on a door it is a step.
+  TMap& map = *world.CurrentMap;
+  TPos east{static_cast<int16_t>(map.MaxX / 2), static_cast<int16_t>(map.MaxY / 2)};
+  while (ObjectOn(map.Nodes[static_cast<std::size_t>(east.X)][static_cast<std::size_t>(east.Y)]) != nullptr) ++east.Y;
+  Player().Position = {static_cast<int16_t>(east.X - 1), east.Y};
+  const pActivator box = world.BuildActivator(atContainer, east, &map);
+  ASSERT_NE(Deref(box), nullptr);
+  Deref(box)->fBlock = true;
+  const int w = window.out_game->width(), h = window.out_game->height();
+  QPoint click;
+  for (int x = w / 2; x < w && click.isNull(); ++x) {
+    if (window.MouseToPos({x, h / 2}).X == east.X) click = {x + 3, h / 2};
+  }
+  ASSERT_EQ(window.MouseToPos(click).X, east.X);
+  ASSERT_EQ(window.MouseToPos(click).Y, east.Y);
+  QTest::mouseClick(window.out_game, Qt::LeftButton, {}, click);
+  EXPECT_EQ(window.PlayerOrder.Action, paInteract);
+  EXPECT_EQ(window.PlayerOrder.TargetObj, box);
+  Deref(box)->Health = 0;
+  QTest::mouseClick(window.out_game, Qt::LeftButton, {}, click);
+  EXPECT_EQ(window.PlayerOrder.Action, paMove) << "a destroyed object is walked into";
 }
 
 TEST_F(GameWindowTest, GameSavedOnlyWhenBothFilesWereWritten) {
