@@ -91,11 +91,36 @@ TImage32* Picture(QWidget* parent, const char* name) {
   return image;
 }
 
-QPushButton* CloseButton(QWidget* window) {
-  auto* button = new QPushButton("Close [ESC]", window);
-  button->setObjectName("bt_close");
-  QObject::connect(button, &QPushButton::clicked, window, &QWidget::close);
-  return button;
+// Picture, bold name and kind line side by side, the description below.
+void Heading(QWidget* sheet, QVBoxLayout* layout, const char* pictureName, TImage32*& picture, QLabel*& name,
+             const char* kindName, QLabel*& kind, QLabel*& desc) {
+  auto* head = new QHBoxLayout;
+  picture = Picture(sheet, pictureName);
+  head->addWidget(picture);
+  auto* titles = new QVBoxLayout;
+  name = Label(sheet, "lbl_name");
+  QFont bold = name->font();
+  bold.setBold(true);
+  name->setFont(bold);
+  kind = Label(sheet, kindName);
+  titles->addWidget(name);
+  titles->addWidget(kind);
+  head->addLayout(titles, 1);
+  layout->addLayout(head);
+  desc = Label(sheet, "lbl_desc", true);
+  layout->addWidget(desc);
+}
+
+// The effect list and "Close [ESC]".
+void Footing(QWidget* sheet, QVBoxLayout* layout, QListWidget*& effects, QPushButton*& close) {
+  effects = new QListWidget(sheet);
+  effects->setObjectName("lb_effect");
+  effects->setMaximumHeight(80);
+  layout->addWidget(effects);
+  close = new QPushButton("Close [ESC]", sheet);
+  close->setObjectName("bt_close");
+  QObject::connect(close, &QPushButton::clicked, sheet, &QWidget::close);
+  layout->addWidget(close);
 }
 
 }  // namespace
@@ -127,21 +152,7 @@ int WeaponReliability(const TWeapon& Weapon) {
 TWeapInfoForm::TWeapInfoForm(TDisplayForm& DisplayForm) : QWidget(&DisplayForm, Qt::Tool), fDisplay(DisplayForm) {
   setWindowTitle("Weapon Information");
   auto* layout = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
-  img_weap = Picture(this, "img_weap");
-  head->addWidget(img_weap);
-  auto* titles = new QVBoxLayout;
-  lbl_name = Label(this, "lbl_name");
-  QFont bold = lbl_name->font();
-  bold.setBold(true);
-  lbl_name->setFont(bold);
-  lbl_typeammo = Label(this, "lbl_typeammo");
-  titles->addWidget(lbl_name);
-  titles->addWidget(lbl_typeammo);
-  head->addLayout(titles, 1);
-  layout->addLayout(head);
-  lbl_desc = Label(this, "lbl_desc", true);
-  layout->addWidget(lbl_desc);
+  Heading(this, layout, "img_weap", img_weap, lbl_name, "lbl_typeammo", lbl_typeammo, lbl_desc);
   lbl_material = Label(this, "lbl_material");
   layout->addWidget(lbl_material);
 
@@ -197,12 +208,7 @@ TWeapInfoForm::TWeapInfoForm(TDisplayForm& DisplayForm) : QWidget(&DisplayForm, 
     label->setObjectName(name);
   layout->addLayout(groups);
 
-  lb_effect = new QListWidget(this);
-  lb_effect->setObjectName("lb_effect");
-  lb_effect->setMaximumHeight(80);
-  layout->addWidget(lb_effect);
-  bt_close = CloseButton(this);
-  layout->addWidget(bt_close);
+  Footing(this, layout, lb_effect, bt_close);
   resize(380, 460);
   CloseOnKeys(this);
 }
@@ -236,21 +242,7 @@ void TWeapInfoForm::WeaponToDisplay(const TWeapon& Weapon) {
 TArmorInfoForm::TArmorInfoForm(TDisplayForm& DisplayForm) : QWidget(&DisplayForm, Qt::Tool), fDisplay(DisplayForm) {
   setWindowTitle("Armor Information");
   auto* layout = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
-  img_armor = Picture(this, "img_armor");
-  head->addWidget(img_armor);
-  auto* titles = new QVBoxLayout;
-  lbl_name = Label(this, "lbl_name");
-  QFont bold = lbl_name->font();
-  bold.setBold(true);
-  lbl_name->setFont(bold);
-  lbl_type = Label(this, "lbl_type");
-  titles->addWidget(lbl_name);
-  titles->addWidget(lbl_type);
-  head->addLayout(titles, 1);
-  layout->addLayout(head);
-  lbl_desc = Label(this, "lbl_desc", true);
-  layout->addWidget(lbl_desc);
+  Heading(this, layout, "img_armor", img_armor, lbl_name, "lbl_type", lbl_type, lbl_desc);
 
   auto* durability = new QHBoxLayout;
   durability->addWidget(new QLabel("Durability", this));
@@ -267,12 +259,7 @@ TArmorInfoForm::TArmorInfoForm(TDisplayForm& DisplayForm) : QWidget(&DisplayForm
   val_soak->horizontalHeader()->setStretchLastSection(true);
   val_soak->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(val_soak, 1);
-  lb_effect = new QListWidget(this);
-  lb_effect->setObjectName("lb_effect");
-  lb_effect->setMaximumHeight(80);
-  layout->addWidget(lb_effect);
-  bt_close = CloseButton(this);
-  layout->addWidget(bt_close);
+  Footing(this, layout, lb_effect, bt_close);
   resize(340, 420);
   CloseOnKeys(this);
 }

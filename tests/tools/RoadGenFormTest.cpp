@@ -44,6 +44,7 @@ TEST_F(RoadGenFormTest, PictureShowsTheGeneratedExits) {
   form.show();
   EXPECT_EQ(form.windowTitle(), "Road Generator");
   EXPECT_EQ(form.Button1->text(), "Generate");
+  EXPECT_EQ(form.out_game->cursor().shape(), Qt::CrossCursor);
   const TzRoadClass road = Expected(20261227);
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   const TBitmap32& picture = form.out_game->Bitmap;

@@ -16,6 +16,8 @@
 #include "content/Items.h"
 #include "support/QtTestApp.h"
 #include "support/WorldBuilder.h"
+#include "platform/Image32.h"
+#include "ui/DisplayEngine.h"
 #include "ui/MainWindow.h"
 
 namespace {
@@ -149,6 +151,7 @@ TEST_F(ItemInfoFormsTest, WeaponSheetShowsTheWeapon) {
 
   weapon.PiercingStrengh = msWeak;
   weapons.WeaponToDisplay(weapon);
+  EXPECT_TRUE(weapons.lbl_material->isVisible());
   EXPECT_EQ(weapons.lbl_material->text(), "Can break through Fragile structures");
 }
 
@@ -180,6 +183,26 @@ TEST_F(ItemInfoFormsTest, ArmorSheetShowsSoaksDurabilityAndEffects) {
   armors.ArmorToDisplay(armor);
   EXPECT_EQ(armors.val_soak->rowCount(), 0);
   EXPECT_EQ(Items(armors.lb_effect), (std::vector<std::string>{"No Special Effect"}));
+}
+
+TEST_F(ItemInfoFormsTest, PicturesComeFromTheItemSprites) {
+  window.zDisplay = std::make_unique<TDisplayEngine>(window.out_game, window.output);
+  for (TColor32 colour : {0xFF0000FFu, 0xFF00FF00u}) {
+    TBitmap32 sprite(kTileSize, kTileSize);
+    sprite.Clear(colour);
+    window.zDisplay->BitItemList.push_back(std::move(sprite));
+  }
+  TWeapon weapon;
+  TArmor armor;
+  weapon.SpriteID = 1;
+  armor.SpriteID = 0;
+  weapons.WeaponToDisplay(weapon);
+  armors.ArmorToDisplay(armor);
+  EXPECT_EQ(weapons.img_weap->Bitmap.Pixel(5, 5), 0xFF00FF00u);
+  EXPECT_EQ(armors.img_armor->Bitmap.Pixel(5, 5), 0xFF0000FFu);
+  weapon.SpriteID = 2;  // past the list
+  weapons.WeaponToDisplay(weapon);
+  EXPECT_TRUE(weapons.img_weap->Bitmap.Empty());
 }
 
 TEST_F(ItemInfoFormsTest, CloseButtonAndEscCloseBothSheets) {

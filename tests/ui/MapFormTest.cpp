@@ -115,6 +115,8 @@ TEST_F(MapFormTest, TimerDrawsTheCityAndRepaintsKeepIt) {
       {32, 2, 0x787878, "inner ring fill, outside the headquarters disc"},
       {30, 20, 0x0000FF, "the player's sector is outlined in red although a gang owns it"},
       {38, 8, 0x0000AA, "headquarters disc in the gang's colour"},
+      {56, 15, 0xFFFFFF, "the disc's white outline on its last column"},
+      {57, 15, 0x787878, "the disc stays 3 pixels inside the sector"},
       {65, 5, 0x00A000, "outer ring fill"},
       {60, 20, 0xFF00FF, "outline of a sector without a faction"},
       {2, 33, 0x00008C, "special ring fill"},
@@ -134,6 +136,27 @@ TEST_F(MapFormTest, TimerDrawsTheCityAndRepaintsKeepIt) {
   for (QPoint leftover : {QPoint(90, 10), QPoint(91, 60), QPoint(10, 62)})
     EXPECT_EQ(Hex(form.out_map->Bitmap.Pixel(leftover.x(), leftover.y())), Hex(clTransparent32))
         << "unpainted at (" << leftover.x() << ", " << leftover.y() << ")";
+}
+
+// Counts the paint events a widget receives.
+struct TPaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(MapFormTest, EachTickRepaintsTheSurface) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.Timer1->SetEnabled(false);
+  QTest::qWait(20);
+  TPaintCounter counter;
+  form.out_map->installEventFilter(&counter);
+  form.Timer1Timer();
+  QTest::qWait(20);
+  EXPECT_GT(counter.paints, 0);
 }
 
 TEST_F(MapFormTest, MouseShowsTheSectorUnderIt) {
