@@ -62,6 +62,7 @@ class TInventoryForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   TCitizen* PlayerInGame() const;
@@ -72,4 +73,5 @@ class TInventoryForm : public QWidget {
   void ShowArmorMenu(TImage32* picture, const QPoint& pos);
 
   TDisplayForm* fForm;
+  bool fPlaced = false;
 };

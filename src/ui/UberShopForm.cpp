@@ -267,6 +267,8 @@ void TUberShopForm::DisplaySelection() {
     sheet->bt_close->hide();
     sheet->lbl_durability->hide();
     sheet->bar_durability->hide();
+    for (QLabel* caption : sheet->findChildren<QLabel*>())
+      if (caption->text() == "Durability") caption->hide();
     column->addWidget(sheet, 1);
     base = armor->price;
     bt_buy->setEnabled(true);
@@ -301,6 +303,8 @@ void TUberShopForm::DisplaySelection() {
     bt_ammo->setEnabled(true);
     bt_ammo->setText("Buy 5 Items");
   }
+  // The frame only shows: keys stay with the shop (an embedded sheet would close itself on Esc).
+  for (QWidget* w : frame->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
   lbl_price->setText(QString("%1 $").arg(BuyingPrice(base)));
   column->addLayout(priceRow);
   pn_main->layout()->addWidget(frame);
