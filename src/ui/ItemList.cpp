@@ -7,7 +7,9 @@
 
 #include "content/Database.h"
 #include "content/DisplayTexts.h"
+#include "base/Log.h"
 #include "content/Items.h"
+#include "platform/Dialogs.h"
 #include "platform/Image32.h"
 #include "platform/QtText.h"
 #include "ui/DisplayEngine.h"
@@ -218,4 +220,23 @@ int32_t ShopBasePrice(const TInventorySlot& slot) {
   if (const TMiscItemDef* item = slot.Item()) return item->Cost;
   const TAmmoPack* pack = slot.Category == itAmmo ? AmmoPack(slot.Ammo) : nullptr;
   return pack ? pack->ListPrice : 999;
+}
+
+void ReportSale(TDisplayForm& form, TShop::TSale sale, const std::string& boughtLine) {
+  switch (sale) {
+    case TShop::TSale::Sold:
+      form.LogLine(boughtLine, clPurchase);
+      RefreshInventoryWindow(form);
+      break;
+    case TShop::TSale::InventoryFull:
+      ShowMessage("Inventory Full !");
+      form.LogLine("Your Inventory is Full !", clShopFull);
+      break;
+    case TShop::TSale::SoldOut:
+      ShowMessage(kSoldOut);
+      break;
+    case TShop::TSale::TooExpensive:
+      ShowMessage("You do not have enough money!");
+      break;
+  }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Types.h"
+#include "world/objects/Activator.h"
 
 struct TArmor;
 struct TDatabase;
@@ -77,6 +78,9 @@ struct TAmmoPack {
 [[nodiscard]] int32_t ShopBasePrice(const TInventorySlot& slot);
 // The shop's refusal of a stock slot sold out while the window was open.
 inline constexpr const char* kSoldOut = "This item is sold out!";
+// The outcome of a shop's sale to the player: the bought line in the log and the inventory window refreshed,
+// or the refusal's message (and log line).
+void ReportSale(TDisplayForm& form, TShop::TSale sale, const std::string& boughtLine);
 // The inventory window shows the player's items again when it is open.
 void RefreshInventoryWindow(TDisplayForm& form);
 

@@ -271,11 +271,6 @@ void TShopForm::Buy(TCitizen& player, TShop& shop, int slot) {
   // The row as listed: the sale refuses it when the stock slot holds something else by now.
   const TInventorySlot stock = fListed[static_cast<size_t>(slot)];
   const int32_t cost = lbl_cost->text().toInt();
-  if (cost > player.Money) {
-    ShowMessage("You do not have enough money!");
-    FillList();
-    return;
-  }
   TInventorySlot goods = stock;
   goods.Quantity = SaturateCast<int16_t>(int64_t{sp_quant->value()} * UnitsPerRow(stock));
   const TMiscItemDef* item = stock.Item();
@@ -283,23 +278,8 @@ void TShopForm::Buy(TCitizen& player, TShop& shop, int slot) {
   goods.Owned = true;
   const std::string caption = FromQString(lbl_selected->text());
   const int units = sp_quant->value();
-  switch (shop.SellToPlayer(player, goods, slot, cost)) {
-    case TShop::TSale::Sold:
-      fForm->LogLine(std::string("- Item Bought: ").append(std::to_string(units)).append("x").append(caption),
-                     clPurchase);
-      RefreshInventoryWindow(*fForm);
-      break;
-    case TShop::TSale::InventoryFull:
-      ShowMessage("Inventory Full !");
-      fForm->LogLine("Your Inventory is Full !", clShopFull);
-      break;
-    case TShop::TSale::SoldOut:
-      ShowMessage(kSoldOut);
-      break;
-    case TShop::TSale::TooExpensive:
-      ShowMessage("You do not have enough money!");
-      break;
-  }
+  ReportSale(*fForm, shop.SellToPlayer(player, goods, slot, cost),
+             std::string("- Item Bought: ").append(std::to_string(units)).append("x").append(caption));
   FillList();
 }
 

@@ -370,29 +370,9 @@ void TUberShopForm::BuyUnits(int units, bool fiveOf) {
   }
   const int32_t cost = static_cast<int32_t>(
       std::min<int64_t>(int64_t{BuyingPrice(ShopBasePrice(goods))} * units, INT32_MAX));
-  if (cost > player->Money) {
-    ShowMessage("You do not have enough money!");
-    return;
-  }
-  switch (shop->SellToPlayer(*player, goods, entry->Slot, cost)) {
-    case TShop::TSale::Sold: {
-      std::string line("- Item Bought: ");
-      if (fiveOf) line.append(std::to_string(units)).append("x ");
-      fForm->LogLine(line.append(DefinitionName(goods)), clPurchase);
-      RefreshInventoryWindow(*fForm);
-      break;
-    }
-    case TShop::TSale::InventoryFull:
-      ShowMessage("Inventory Full !");
-      fForm->LogLine("Your Inventory is Full !", clShopFull);
-      break;
-    case TShop::TSale::SoldOut:
-      ShowMessage(kSoldOut);
-      break;
-    case TShop::TSale::TooExpensive:
-      ShowMessage("You do not have enough money!");
-      break;
-  }
+  std::string line("- Item Bought: ");
+  if (fiveOf) line.append(std::to_string(units)).append("x ");
+  ReportSale(*fForm, shop->SellToPlayer(*player, goods, entry->Slot, cost), line.append(DefinitionName(goods)));
 }
 
 void TUberShopForm::BuyPack() {
