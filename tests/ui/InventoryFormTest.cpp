@@ -188,8 +188,10 @@ TEST_F(InventoryFormTest, EquipByDoubleClickAndRemoveArmourFromBothParts) {
   const int sSuit = CarryDef(itArmor, &suit);
   pistol.AimShot = false;
   window.AimAt = bpHead;
+  DB().Weapons.front()->SpriteID = -1;  // bare hands without a picture
   Show();
   EXPECT_EQ(form.lbl_weapon->text(), "Bare Hands");
+  EXPECT_FALSE(form.im_current->isVisibleTo(&form));
   ClickRow(form.list_item, sPistol, true);
   EXPECT_EQ(Player().Equipped, sPistol);
   EXPECT_EQ(form.lbl_weapon->text(), "Pistol");

@@ -194,6 +194,17 @@ TEST_F(ShopFormTest, RowDetailsAndPawnModeLeavesOutWeaponsAndAmmunition) {
   EXPECT_EQ(form->lb_prop->count(), 3);
   form->close();
 
+  // Kinds without a price of their own.
+  ASSERT_TRUE(Stock().AddItem(amNone, 3));
+  ASSERT_TRUE(Stock().AddItem(amThrow, 3));
+  ASSERT_TRUE(Stock().AddItem(itMoney, nullptr, 3));
+  Open();
+  QStringList rows;
+  for (int i = 2; i < form->list_item->topLevelItemCount(); ++i)
+    rows << form->list_item->topLevelItem(i)->text(0) + " " + form->list_item->topLevelItem(i)->text(1);
+  EXPECT_EQ(rows, (QStringList{"None 999", "Thrown 999", "Unknown 999"}));
+  form->close();
+
   ASSERT_TRUE(Carried().AddItem(itWeapon, &pistol, 1));
   ASSERT_TRUE(Carried().AddItem(amGun, 20));
   ASSERT_TRUE(Carried().AddItem(itMiscItem, &bread, 1));

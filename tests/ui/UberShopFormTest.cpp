@@ -138,6 +138,10 @@ TEST_F(UberShopFormTest, PackKindsAndThrownWeapons) {
   Open();
   EXPECT_EQ(form.bt_ammo->text(), "Buy 10 Ammo");
   EXPECT_EQ(form.lbl_ammocnt->text(), "Cost: 100$ | Inventory: 0") << "batteries cost 100 here";
+  Click(form.bt_ammo);
+  EXPECT_EQ(Carried().List[1].Ammo, amBattery);
+  EXPECT_EQ(Carried().List[1].Quantity, 10);
+  EXPECT_TRUE(Carried().List[1].Owned);
   Click(form.im[1]);
   EXPECT_FALSE(form.bt_ammo->isEnabled());
   EXPECT_EQ(form.lbl_ammocnt->text(), "Inventory: 3");
@@ -191,6 +195,11 @@ TEST_F(UberShopFormTest, ShopWithoutEntriesShowsNoSelection) {
   for (TImage32* picture : form.im) EXPECT_FALSE(picture->isVisibleTo(&form));
   Click(form.bt_exit);
   EXPECT_FALSE(form.isVisible());
+
+  ASSERT_TRUE(Stock().AddItem(itArmor, &vest, 1));
+  window.GameActive = false;
+  Open();
+  EXPECT_TRUE(form.lst.empty()) << "no game, no strip";
 }
 
 }  // namespace
