@@ -196,6 +196,16 @@ TEST_F(UberShopFormTest, ShopWithoutEntriesShowsNoSelection) {
   Click(form.bt_exit);
   EXPECT_FALSE(form.isVisible());
 
+  // The borderless window follows a drag of its banner.
+  Open();
+  const QPoint from = form.pos();
+  QTest::mousePress(form.Image3211, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseMove(form.Image3211, QPoint(30, 25));
+  QTest::mouseRelease(form.Image3211, Qt::LeftButton, {}, QPoint(30, 25));
+  QTest::mouseMove(form.Image3211, QPoint(50, 50));
+  EXPECT_EQ(form.pos() - from, QPoint(20, 15));
+  form.close();
+
   ASSERT_TRUE(Stock().AddItem(itArmor, &vest, 1));
   window.GameActive = false;
   Open();
