@@ -165,11 +165,11 @@ TEST_F(InventoryFormTest, MenuEntriesFollowTheItemKind) {
   };
   const TCase cases[] = {
       {sPistol, {false, true, true, true, false, true}, "Weapon Info"},
+      {-1, {false, false, false, false, false, false}, "No Detailed Info"},
       {sVest, {false, false, true, true, false, true}, "Armor Info"},
       {sAmmo, {false, false, false, false, false, true}, "No Detailed Info"},
       {sMedkit, {true, false, false, false, true, true}, "No Detailed Info"},
       {sRock, {false, false, false, false, false, true}, "No Detailed Info"},
-      {-1, {false, false, false, false, false, false}, "No Detailed Info"},
   };
   for (const TCase& k : cases) {
     SCOPED_TRACE("slot " + std::to_string(k.slot));

@@ -138,6 +138,25 @@ TEST_F(ShopFormTest, AmmunitionPacksAndTheStockThatRunsDown) {
   }
 }
 
+TEST_F(ShopFormTest, AmmunitionRowsArePacks) {
+  struct TCase {
+    TAmmoType kind;
+    const char* caption;
+    int32_t price;
+  };
+  const TCase cases[] = {{amGun, "Gun Ammo (6)", 100},       {amShotGun, "Shotgun Shell (5)", 200},
+                         {amSMG, "SMG Ammo (25)", 200},      {amRifle, "Rifle Ammo (30)", 300},
+                         {amRocket, "Rocket (1)", 1000},     {amFuel, "Fuel (10)", 250},
+                         {amBattery, "Battery (10)", 50}};
+  for (const TCase& k : cases) ASSERT_TRUE(Stock().AddItem(k.kind, 5));
+  Open();
+  ASSERT_EQ(form->list_item->topLevelItemCount(), static_cast<int>(std::size(cases)));
+  for (int i = 0; i < form->list_item->topLevelItemCount(); ++i) {
+    EXPECT_EQ(form->list_item->topLevelItem(i)->text(0), cases[i].caption);
+    EXPECT_EQ(form->list_item->topLevelItem(i)->text(1).toInt(), cases[i].price) << cases[i].caption;
+  }
+}
+
 TEST_F(ShopFormTest, RefusalsAndTheOwnersShareLimit) {
   TMiscItemDef& jewel = AddMiscItem(DB(), "Jewel", mtLuxury, {iuHaveFun}, 12000);
   ASSERT_TRUE(Stock().AddItem(itMiscItem, &jewel, 3));

@@ -3,6 +3,7 @@
 #include "ui/UberShopForm.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QWheelEvent>
 
@@ -148,6 +149,47 @@ TEST_F(UberShopFormTest, PackKindsAndThrownWeapons) {
   static_cast<void>(Carried().Delete(0));
   Click(form.im[1]);
   EXPECT_EQ(form.lbl_ammocnt->text(), "Inventory: None");
+}
+
+TEST_F(UberShopFormTest, PackOfEachAmmunitionKind) {
+  struct TCase {
+    TAmmoType kind;
+    const char* button;
+    int32_t cost;
+  };
+  const TCase cases[] = {{amGun, "Buy 6 Ammo", 100},     {amShotGun, "Buy 5 Ammo", 200}, {amSMG, "Buy 25 Ammo", 200},
+                         {amRifle, "Buy 30 Ammo", 300},  {amRocket, "Buy 1 Ammo", 1000}, {amFuel, "Buy 10 Ammo", 250},
+                         {amBattery, "Buy 10 Ammo", 100}};
+  for (const TCase& k : cases) {
+    SCOPED_TRACE(k.button);
+    Stock().ClearAllSlots();
+    ASSERT_TRUE(Stock().AddItem(itWeapon, &AddWeapon(DB(), "gun" + std::to_string(k.kind), 100, k.kind), 1));
+    Open();
+    EXPECT_EQ(form.bt_ammo->text(), k.button);
+    EXPECT_EQ(form.lbl_ammocnt->text(), QString("Cost: %1$ | Inventory: 0").arg(k.cost));
+    form.close();
+  }
+}
+
+TEST_F(UberShopFormTest, ItemFrameListsEffectsWithTheirTurns) {
+  TheShop().Category = shMisc;
+  gum.EffectList[1] = "sweet";
+  AddEffect(DB(), "sweet", 3).Name = "Sweet";
+  TMiscItemDef& coin = AddMiscItem(DB(), "Coin", mtLuxury, {});
+  TMiscItemDef& pill = AddMiscItem(DB(), "Pill", mtMedicine, {iuHealing});
+  pill.UseOnSelf = true;
+  ASSERT_TRUE(Stock().AddItem(itMiscItem, &gum, 1));
+  ASSERT_TRUE(Stock().AddItem(itMiscItem, &coin, 1));
+  ASSERT_TRUE(Stock().AddItem(itMiscItem, &pill, 1));
+  Open();
+  const std::pair<int, const char*> cases[] = {{0, "Sweet [3 turns]"}, {1, "Can be sold for profit"}, {2, "No Special Effect"}};
+  for (const auto& [k, line] : cases) {
+    Click(form.im[static_cast<size_t>(k)]);
+    auto* effects = form.frame->findChild<QListWidget*>("lb_effect");
+    ASSERT_NE(effects, nullptr);
+    ASSERT_EQ(effects->count(), 1) << line;
+    EXPECT_EQ(effects->item(0)->text(), line);
+  }
 }
 
 TEST_F(UberShopFormTest, MiscItemsByFiveWeightAndTheStockThatRunsDown) {
