@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "base/Random.h"
 #include "citygen/Buildings.h"
+#include "citygen/MilitaryBase.h"
 #include "content/Database.h"
 #include "world/World.h"
 #include "world/citizens/Citizen.h"
@@ -35,12 +36,32 @@ void SetTile(TMap& map, int x, int y, const TNodeData* tile) {
   node.BlockPath = tile->Block;
 }
 
+// A cell off the map counts as taken.
 bool CellTaken(const TMap& map, int x, int y) {
-  const TNode& node = map.Nodes[static_cast<size_t>(x)][static_cast<size_t>(y)];
-  return (node.Data && node.Data->Block) || ObjectOn(node) != nullptr;
+  const TNode* node = map.NodeAt(x, y);
+  return !node || (node->Data && node->Data->Block) || ObjectOn(*node) != nullptr;
 }
 
 }  // namespace
+
+std::optional<TPos> WalkToFreeCell(const TMap& map, const TRect& inside, TPos from, int bound) {
+  int x = from.X, y = from.Y;
+  for (int steps = 0; CellTaken(map, x, y); ++steps) {
+    if (steps == bound) return std::nullopt;
+    const int32_t dx = Random(3);
+    x = x - 1 + dx;
+    if (x <= inside.Left) x = x + 1;
+    if (x >= inside.Right) x = x - 1;
+    const int32_t dy = Random(5);
+    y = y - 2 + dy;
+    if (y <= inside.Top) y = y + 1;
+    if (y >= inside.Bottom) y = y - 1;
+  }
+  TPos reached = from;
+  reached.X = Coord(x);
+  reached.Y = Coord(y);
+  return reached;
+}
 
 void TWorld::MakeMilitaryBase(pMap dmap) {
   TMap& map = *dmap;
@@ -70,6 +91,9 @@ void TWorld::MakeMilitaryBase(pMap dmap) {
   p2.X = Coord(ParseNumber(lines, at));
   p2.Y = Coord(ParseNumber(lines, at));
 
+  // A building already listed would otherwise be dropped without being freed (it holds its own cell).
+  for (const PBuildingAncestor& cell : TBuildingList(map.Buildings))
+    if (cell) cell->Free();
   map.Buildings.clear();
   map.Zones.clear();
   while (at < lines.size()) {
@@ -126,27 +150,12 @@ void TWorld::MakeMilitaryBase(pMap dmap) {
     for (size_t i = objects.size(); i-- > 0;) {
       TActivator* object = Deref(objects[i]);
       if (!object || (main->Data && object->NameID.str() == main->Data->SignID.str())) continue;
-      int x = object->Position.X, y = object->Position.Y;
-      int steps = 0;
-      while (CellTaken(map, x, y) && steps < kWalkBound) {
-        ++steps;
-        const int32_t dx = Random(3);
-        x = x - 1 + dx;
-        if (x <= main->Location.Left) x = x + 1;
-        if (x >= main->Location.Right) x = x - 1;
-        const int32_t dy = Random(5);
-        y = y - 2 + dy;
-        if (y <= main->Location.Top) y = y + 1;
-        if (y >= main->Location.Bottom) y = y - 1;
-      }
-      if (CellTaken(map, x, y)) {
+      const std::optional<TPos> target = WalkToFreeCell(map, main->Location, object->Position, kWalkBound);
+      if (!target) {
         DebugMsg("- No free cell for " + object->NameID.str() + " in the military base: left where it stands");
         continue;
       }
-      TPos target = object->Position;
-      target.X = Coord(x);
-      target.Y = Coord(y);
-      (void)object->MoveTo(target);
+      (void)object->MoveTo(*target);
     }
   }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "base/Files.h"
 #include "base/Random.h"
+#include "content/DisplayTexts.h"
 #include "support/CityFixture.h"
 #include "support/TempFolder.h"
 #include "world/citizens/Citizen.h"
@@ -44,8 +47,9 @@ struct TStreet {
     CurrentSkin = "Default";
     w.Settings.GangCount = 0;
     w.Factions = std::make_unique<TFactionManager>(&w);
-    AddFaction("civilian", true, "none");
-    AddFaction("gang", false, "none");
+    // The built-in roles name a headquarters they must never take.
+    for (const char* id : {"civilian", "gang", "zombie", "player", "Military"})
+      AddFaction(id, id != std::string("gang"), "GangHQ");
     for (int x : sitesAt) {
       TBuilding& b = f.AddBuilding(4, 4, 12, 12, blSquare, f.Sector(x));
       f.Construct(b, house);
@@ -115,6 +119,10 @@ TEST(FactionPlacementTest, RandomGangsTakeOneSectorEachAndCiviliansTheRest) {
       EXPECT_TRUE(taken.insert(hq->MapPtr).second) << "seed " << seed << ": two headquarters in one sector";
       EXPECT_EQ(w.GetFactionHQ(hq->MapPtr), hq->MySelf);
     }
+    for (const char* id : {"civilian", "gang", "zombie", "player", "Military"}) {
+      EXPECT_NE(s.Manager().GetFaction(id), nullptr) << id;
+      EXPECT_EQ(s.HQ(id), nullptr) << id;
+    }
     for (int x = 0; x < 4; ++x) {
       const TMap* sector = s.f.Sector(x);
       if (taken.contains(sector)) continue;
@@ -173,6 +181,9 @@ TEST(FactionPlacementTest, FactionWithoutRoomEndsThePlacement) {
 TEST(FactionPlacementTest, FactionWithoutHeadquartersDefinitionIsDroppedAndTheRestPlaced) {
   TStreet s(2, {0, 1});
   TWorld& w = s.f.World();
+  // The first faction of the list is placed like any other.
+  ASSERT_TRUE(s.Manager().DelFaction("civilian"));
+  ASSERT_TRUE(s.Manager().DelFaction("gang"));
   s.AddFaction("placed", false, "GangHQ");
   s.AddFaction("homeless", false, "NoSuchBuilding");
   RandSeed = 3;
@@ -187,6 +198,33 @@ TEST(FactionPlacementTest, FactionWithoutHeadquartersDefinitionIsDroppedAndTheRe
   EXPECT_EQ(trace.Bounds().front(), 3) << "the dropped faction draws nothing";
 }
 
+// A search that finds only sectors holding a headquarters already gives up after 101 tries.
+TEST(FactionPlacementTest, SearchGivesUpAfter101Tries) {
+  TStreet s(1, {0});
+  TWorld& w = s.f.World();
+  s.f.Construct(s.f.AddBuilding(14, 14, 18, 18), s.hideout);
+  s.AddFaction("late", false, "GangHQ");
+  RandSeed = 6;
+  TRandomTrace trace;
+  w.AddFactions();
+  const std::vector<int32_t> bounds = trace.Bounds();
+  EXPECT_EQ(std::count(bounds.begin(), bounds.end(), 3), 101);
+  EXPECT_EQ(s.Manager().GetFaction("late"), nullptr);
+}
+
+TEST(FactionPlacementTest, MissingGangSpriteListIsLoggedAndNoGangMade) {
+  TStreet s(1, {0});
+  TWorld& w = s.f.World();
+  w.Settings.GangCount = 2;
+  std::filesystem::remove(s.folder.Path() / "gfx/Default/items/gangID.kep");
+  w.AddFactions();
+  EXPECT_EQ(s.Manager().GetFaction("generic-1"), nullptr);
+  const std::vector<std::string> lines = s.f.Log.Texts();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("gangID.kep") != std::string::npos; }),
+            1);
+}
+
 // The police stand only in the centre and sit out gang war; the firefighters keep out of the suburbs; the
 // military sector is never taken.
 TEST(FactionPlacementTest, RingAndModeRules) {
@@ -199,7 +237,8 @@ TEST(FactionPlacementTest, RingAndModeRules) {
                {"firefighters", gmStandard, {1, 2}},
                {"crew", gmGangWar, {0, 1, 2}}};
   for (const auto& k : cases) {
-    for (uint32_t seed = 1; seed <= 4; ++seed) {
+    std::set<int> taken;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
       TStreet s(4, {0, 1, 2, 3});
       TWorld& w = s.f.World();
       w.Settings.GameMode = k.mode;
@@ -221,7 +260,10 @@ TEST(FactionPlacementTest, RingAndModeRules) {
         continue;
       }
       ASSERT_NE(hq, nullptr) << what;
-      EXPECT_TRUE(k.allowed.contains(hq->MapPtr->PosX)) << what << ": sector " << hq->MapPtr->PosX;
+      taken.insert(hq->MapPtr->PosX);
+    }
+    if (!k.allowed.empty()) {
+      EXPECT_EQ(taken, k.allowed) << k.id;
     }
   }
 }
@@ -248,7 +290,10 @@ TEST(FactionPlacementTest, HeadquartersRebuiltLockedAndGuarded) {
     tenant->Get()->HomeBuilding = house.MySelf;
 
     RandSeed = 2;
+    TRandomTrace trace;
     w.AddFactions();
+    const std::vector<int32_t> bounds = trace.Bounds();
+    EXPECT_EQ(std::count(bounds.begin(), bounds.end(), 12), 2) << "one sprite per guard";
     const std::string what = std::string(k.legal ? "legal" : "illegal") + (k.guardTemplate ? " with guard" : "");
     ASSERT_EQ(s.HQ("crew"), &house) << what;
     EXPECT_EQ(house.Data, s.hideout);
@@ -293,43 +338,68 @@ TEST(FactionPlacementTest, HeadquartersRebuiltLockedAndGuarded) {
 
 // Twelve residents one sector off, a stranger two off and a cop: power 40 takes Trunc(4.8) = 4 of the twelve,
 // thug share 50 makes at most 2 thugs (only office workers and gang members qualify) and lets at most 2 join.
+// Residents by letter: U unemployed, W office worker, C courier (all civilian), P a gang pickpocket; lower case
+// the same job in the faction, T one of its thugs.
 TEST(FactionPlacementTest, IllegalFactionRecruitsByPowerAndThugShare) {
-  struct TWant {
-    TJobType job;
-    const char* faction;
-  };
-  const TWant courier{jtCourier, "civilian"}, worker{jtOfficeWorker, "civilian"};
-  const TWant courierJoined{jtCourier, "crew"}, workerJoined{jtOfficeWorker, "crew"}, thug{jtThug, "crew"};
   const struct {
     bool takesCivilJobs;
-    std::vector<TWant> first5;  // the first five residents afterwards
-  } cases[] = {{false, {courier, thug, thug, worker, worker}},
-               {true, {courierJoined, workerJoined, thug, thug, worker}}};
+    const char* before;
+    const char* after;
+    int thugLines, joinLines;
+  } cases[] = {{false, "UWWWWWWWWWWW", "UTTWWWWWWWWW", 2, 0},
+               {true, "UWWWWWWWWWWW", "uwTTWWWWWWWW", 2, 2},
+               {false, "CCCCWWWWWWWW", "CCCCWWWWWWWW", 0, 0},
+               {false, "CPPPWWWWWWWW", "CTTPWWWWWWWW", 2, 0}};
+  const auto jobOf = [](char c) {
+    switch (std::toupper(c)) {
+      case 'U': return jtUnemployed;
+      case 'C': return jtCourier;
+      case 'P': return jtPickpocket;
+      case 'T': return jtThug;
+      default: return jtOfficeWorker;
+    }
+  };
   for (const auto& k : cases) {
     TStreet s(4, {1});
     TWorld& w = s.f.World();
     TLocalFaction* crew = s.AddFaction("crew", false, "GangHQ");
     crew->PowerRating = 40;
     crew->ThugPercent = 50;
-    crew->Jobs[jtOfficeWorker] = crew->Jobs[jtCourier] = k.takesCivilJobs;
+    for (TJobType job : {jtUnemployed, jtOfficeWorker, jtCourier}) crew->Jobs[job] = k.takesCivilJobs;
     s.f.AddNpcDef("crewthug", jtThug, "crew");
     TCitizen& stranger = s.Resident(3, jtOfficeWorker, "civilian");
     TCitizen& cop = s.Resident(0, jtOfficeWorker, "police");
-    std::vector<TCitizen*> residents{&s.Resident(0, jtCourier, "civilian")};
-    for (int i = 1; i < 12; ++i) residents.push_back(&s.Resident(0, jtOfficeWorker, "civilian"));
+    std::vector<TCitizen*> residents;
+    for (const char* c = k.before; *c; ++c)
+      residents.push_back(&s.Resident(0, jobOf(*c), *c == 'P' ? "gang" : "civilian"));
+    for (size_t i = 0; i < residents.size(); ++i) residents[i]->Name = "Resident " + std::to_string(i);
 
     RandSeed = 4;
+    s.f.Log.Clear();
     w.AddFactions();
     ASSERT_NE(s.HQ("crew"), nullptr);
-    const std::string what = k.takesCivilJobs ? "taking civil jobs" : "taking none";
     for (size_t i = 0; i < residents.size(); ++i) {
-      const TWant want = i < k.first5.size() ? k.first5[i] : worker;
-      EXPECT_EQ(residents[i]->Job, want.job) << what << ", resident " << i;
-      EXPECT_EQ(residents[i]->FactionID, want.faction) << what << ", resident " << i;
-      EXPECT_EQ(residents[i]->FactionPtr == crew, want.faction == std::string("crew")) << what << ", resident " << i;
+      const char want = k.after[i];
+      const char* faction = want == 'T' || std::islower(want) ? "crew" : want == 'P' ? "gang" : "civilian";
+      EXPECT_EQ(residents[i]->Job, jobOf(want)) << k.before << ", resident " << i;
+      EXPECT_EQ(residents[i]->FactionID, faction) << k.before << ", resident " << i;
+      EXPECT_EQ(residents[i]->FactionPtr == crew, faction == std::string("crew")) << k.before << ", resident " << i;
     }
     EXPECT_EQ(stranger.FactionID, "civilian");
     EXPECT_EQ(cop.FactionID, "police");
+
+    const std::vector<std::string> lines = s.f.Log.Texts();
+    const auto count = [&lines](const char* part) {
+      return std::count_if(lines.begin(), lines.end(),
+                           [part](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    EXPECT_EQ(count(") thugified "), k.thugLines) << k.before;
+    EXPECT_EQ(count(") converted to "), k.joinLines) << k.before;
+    if (std::string(k.after) == "UTTWWWWWWWWW") {
+      const std::string thugified =
+          "0: crew name: Resident 1(" + JobTypeToString(jtOfficeWorker) + ") thugified ";
+      EXPECT_EQ(count(thugified.c_str()), 1) << thugified;
+    }
   }
 }
 

@@ -2,12 +2,15 @@
 // then manned by the faction "Military".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Files.h"
 #include "base/Random.h"
+#include "citygen/MilitaryBase.h"
 #include "support/CityFixture.h"
 #include "support/TempFolder.h"
 #include "world/citizens/Citizen.h"
@@ -20,12 +23,13 @@ namespace {
 constexpr int kSize = 20;
 
 // Row 0 is short; the main building spans (2,2)..(14,10) with its entrance at (8,10) and stair at (8,6); 'D' on
-// the east wall, 'd' inside.
+// the east wall and in the first column, 'd' inside.
 std::string Template() {
   std::vector<std::string> rows(kSize, std::string(kSize, '0'));
   rows[0] = "0G";
   rows[5][14] = 'D';
   rows[7][5] = 'd';
+  rows[12][0] = 'D';
   std::string text;
   for (const std::string& r : rows) text += r + "\n";
   text += "-\n8\n10\n8\n6\nBase\n2\n2\n14\n10\n";
@@ -65,6 +69,7 @@ TEST(MilitaryBaseTest, BuildsTheTemplatesTilesBuildingsAndIndestructibleDoors) {
     TBaseWorld w;
     TMap& map = *w.f.Sector();
     map.Nodes[5][0].Data = w.f.Tile("hedge");
+    w.f.AddBuilding(15, 12, 18, 18);  // the sector's own plan gives way to the template's
     RandSeed = seed;
     w.f.World().MakeMilitaryBase(&map);
 
@@ -81,7 +86,8 @@ TEST(MilitaryBaseTest, BuildsTheTemplatesTilesBuildingsAndIndestructibleDoors) {
     EXPECT_EQ(map.Nodes[1][0].Data, w.f.Tile("grass"));
     EXPECT_EQ(map.Nodes[5][0].Data, w.f.Tile("hedge"));
 
-    for (const auto& [pos, indoor] : {std::pair{TPos{14, 5, 0}, false}, std::pair{TPos{5, 7, 0}, true}}) {
+    for (const auto& [pos, indoor] :
+         {std::pair{TPos{14, 5, 0}, false}, std::pair{TPos{5, 7, 0}, true}, std::pair{TPos{0, 12, 0}, false}}) {
       TActivator* object = ObjectOn(map.Nodes[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)]);
       const TDoor* door = AsDoor(object);
       ASSERT_NE(door, nullptr) << "seed " << seed << " at " << pos.X << "," << pos.Y;
@@ -132,6 +138,46 @@ TEST(MilitaryBaseTest, FurnitureOfTheMainBuildingEndsOnFreeCellsAndTheSignStays)
   }
 }
 
+// One step from an object's cell onto free pavement: x by -1..+1, then y by -2..+2, each pushed back off the
+// rectangle's edges; a rectangle without a free cell gives up after the bound.
+TEST(MilitaryBaseTest, FurnitureWalkStepsAndEdges) {
+  const TRect inside{2, 2, 14, 10};
+  for (const TPos start : {TPos{3, 3, 0}, TPos{13, 9, 0}, TPos{2, 2, 0}, TPos{14, 10, 0}, TPos{8, 6, 0}}) {
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+      TCityFixture f(1, 1, kSize);
+      ASSERT_TRUE(f.World().BuildActivator(atSleep, start, f.Sector()));
+      RandSeed = seed;
+      TRandomTrace trace;
+      const std::optional<TPos> end = WalkToFreeCell(*f.Sector(), inside, start, 5);
+      ASSERT_TRUE(end);
+      // Replayed step by step; a step back onto the start cell walks on.
+      const std::vector<TRandomDraw>& draws = trace.Draws();
+      int x = start.X, y = start.Y;
+      size_t d = 0;
+      do {
+        ASSERT_LT(d + 1, draws.size());
+        ASSERT_EQ(draws[d].n, 3);
+        ASSERT_EQ(draws[d + 1].n, 5);
+        x = x - 1 + draws[d].result;
+        x += x <= inside.Left ? 1 : x >= inside.Right ? -1 : 0;
+        y = y - 2 + draws[d + 1].result;
+        y += y <= inside.Top ? 1 : y >= inside.Bottom ? -1 : 0;
+        d += 2;
+      } while (x == start.X && y == start.Y);
+      EXPECT_EQ(d, draws.size());
+      EXPECT_EQ(end->X, x) << start.X << "," << start.Y << " seed " << seed;
+      EXPECT_EQ(end->Y, y) << start.X << "," << start.Y << " seed " << seed;
+    }
+  }
+  TCityFixture f(1, 1, kSize);
+  for (int x = 0; x < kSize; ++x)
+    for (int y = 0; y < kSize; ++y)
+      f.Sector()->Nodes[static_cast<size_t>(x)][static_cast<size_t>(y)].Data = f.Tile("wall");
+  TRandomTrace trace;
+  EXPECT_FALSE(WalkToFreeCell(*f.Sector(), inside, TPos{8, 6, 0}, 5));
+  EXPECT_EQ(trace.Draws().size(), 10u);
+}
+
 TEST(MilitaryBaseTest, TemplateWithATextWhereANumberStandsFails) {
   TBaseWorld w;
   std::string text = Template();
@@ -146,15 +192,19 @@ TEST(MilitaryBaseTest, TemplateWithATextWhereANumberStandsFails) {
 struct TMannedBase : TBaseWorld {
   TLocalFaction* mil = nullptr;
 
-  explicit TMannedBase(bool floors = true) {
+  explicit TMannedBase(bool floors = true, bool templates = true, bool faction = true) {
     if (!floors) w().DB->Buildings.back()->Levels[0] = "none";
-    f.AddNpcDef("soldier", jtPatrol, "Military");
-    f.AddNpcDef("commander", jtBoss, "Military");
+    if (templates) {
+      f.AddNpcDef("soldier", jtPatrol, "Military");
+      f.AddNpcDef("commander", jtBoss, "Military");
+    }
     w().Factions = std::make_unique<TFactionManager>(&w());
-    auto faction = std::make_unique<TLocalFaction>(TFactionManager::NewBlankFaction());
-    faction->ID = "Military";
-    mil = faction.get();
-    EXPECT_TRUE(w().Factions->AddFaction(std::move(faction)));
+    if (faction) {
+      auto record = std::make_unique<TLocalFaction>(TFactionManager::NewBlankFaction());
+      record->ID = "Military";
+      mil = record.get();
+      EXPECT_TRUE(w().Factions->AddFaction(std::move(record)));
+    }
     w().MilitaryPos = TPos{0, 0, 0};
     w().MakeMilitaryBase(f.Sector());
   }
@@ -172,16 +222,29 @@ TEST(AddMilitariesTest, FirstDrawsAreThePositionTriesThenTheSprite) {
   ASSERT_GE(at, 2u) << "a soldier's position is drawn first";
   ASSERT_LT(at, bounds.size());
   EXPECT_EQ(bounds[at], 12) << "then the sprite";
+  // One sprite per bed and one for the commander (kept on the ground, where no position try draws 12).
+  TMannedBase ground(false);
+  RandSeed = 8;
+  TRandomTrace groundTrace;
+  ground.w().AddMilitaries();
+  const std::vector<int32_t> groundBounds = groundTrace.Bounds();
+  EXPECT_EQ(std::count(groundBounds.begin(), groundBounds.end(), 12),
+            static_cast<long>(MainBuilding(*ground.f.Sector()).GetActivatorList(atSleep).size()) + 1);
 }
 
+// Without templates the jobs and the commander's faction still come from the rules.
 TEST(AddMilitariesTest, SoldierPerBedAndTheCommanderOnTheTopFloor) {
-  for (const bool floors : {true, false}) {
+  const struct {
+    bool floors, templates;
+  } cases[] = {{true, true}, {false, true}, {true, false}};
+  for (const auto& [floors, templates] : cases) {
     for (uint32_t seed = 1; seed <= 3; ++seed) {
-      TMannedBase b(floors);
+      TMannedBase b(floors, templates);
       TMap& base = *b.f.Sector();
       RandSeed = seed;
       b.w().AddMilitaries();
-      const std::string what = std::string(floors ? "floors" : "no floors") + ", seed " + std::to_string(seed);
+      const std::string what = std::string(floors ? "floors" : "no floors") + (templates ? "" : ", no templates") +
+                               ", seed " + std::to_string(seed);
       TBuilding& main = MainBuilding(base);
       EXPECT_EQ(base.FactionID, "Military");
       EXPECT_EQ(base.FactionPtr, b.mil);
@@ -193,7 +256,9 @@ TEST(AddMilitariesTest, SoldierPerBedAndTheCommanderOnTheTopFloor) {
       for (size_t i = 0; i < beds.size(); ++i) {
         const TCitizen& s = *b.w().People[i]->Get();
         EXPECT_EQ(s.Job, jtPatrol) << what;
-        EXPECT_EQ(s.FactionID, "Military") << what;
+        if (templates) {
+          EXPECT_EQ(s.FactionID, "Military") << what;
+        }
         EXPECT_EQ(s.CurrentMap, &base) << what;
         EXPECT_EQ(s.HomeMap, &base);
         EXPECT_EQ(s.HomeZone, Deref(beds[i])->CurrentZone);
@@ -214,9 +279,18 @@ TEST(AddMilitariesTest, SoldierPerBedAndTheCommanderOnTheTopFloor) {
         EXPECT_EQ(boss.HomeZone, main.BaseZone);
         EXPECT_TRUE(main.BaseZone->Holds(boss.Position.X, boss.Position.Y)) << what;
       }
-      EXPECT_EQ(b.w().Factions->GetData("Military")->Members.size(), beds.size() + 1) << what;
+      if (templates) {
+        EXPECT_EQ(b.w().Factions->GetData("Military")->Members.size(), beds.size() + 1) << what;
+      }
     }
   }
+}
+
+TEST(AddMilitariesTest, WithoutTheFactionTheBaseStaysUnmanned) {
+  TMannedBase b(true, true, false);
+  b.w().AddMilitaries();
+  EXPECT_TRUE(b.w().People.empty());
+  EXPECT_EQ(b.f.Log.Texts().back(), "- No military base or faction \"Military\": the base stays unmanned");
 }
 
 }  // namespace
