@@ -28,7 +28,7 @@ bench:
 # build/fuzz/work/<reader>/, crashes and hangs to build/fuzz/found/; copy those into fuzz/corpus/<reader>/ with the fix.
 FUZZ_SECONDS ?= 600
 FUZZ_READERS ?= weapon armor effect item tile building dungeon npc zone furniture content body faction \
-	roadpattern worldsave playersave preferences bmp
+	roadpattern mbase worldsave playersave preferences bmp
 
 .PHONY: fuzz
 fuzz:

@@ -36,7 +36,7 @@ void SetTile(TMap& map, int x, int y, const TNodeData* tile) {
   node.BlockPath = tile->Block;
 }
 
-// A cell off the map counts as taken.
+// A cell off the map counts as taken: the walk never leaves the map.
 bool CellTaken(const TMap& map, int x, int y) {
   const TNode* node = map.NodeAt(x, y);
   return !node || (node->Data && node->Data->Block) || ObjectOn(*node) != nullptr;
@@ -105,6 +105,9 @@ void TWorld::MakeMilitaryBase(pMap dmap) {
     const int y2 = ParseNumber(lines, at);
     const TBuildingDef* def = FindBuildingDef(*DB, id);
     if (!def) throw std::runtime_error("military base template names no building definition " + id);
+    // The floors are sized from the rectangle: one off the map or with its corners reversed cannot be built.
+    if (!map.OnMap(x1, y1) || !map.OnMap(x2, y2) || x1 > x2 || y1 > y2)
+      throw std::runtime_error("military base template gives building " + id + " a rectangle off the map");
     auto owned = std::make_unique<TBuilding>(this);
     TBuilding* building = owned.get();
     const PBuildingAncestor cell = NewCell<TBuildingAncestor>(std::move(owned));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,22 @@ TEST(MilitaryBaseTest, TemplateWithATextWhereANumberStandsFails) {
   w.folder.Write("data/grammar/mbase/b.kep", text);
   RandSeed = 3;
   EXPECT_ANY_THROW(w.f.World().MakeMilitaryBase(w.f.Sector()));
+}
+
+// A building record whose rectangle leaves the map or has its corners reversed fails before anything is
+// built for it.
+TEST(MilitaryBaseTest, TemplatePlacingABuildingOffTheMapFails) {
+  for (const char* corners : {"-1\n2\n14\n10\n", "2\n-3\n14\n10\n", "2\n2\n20\n10\n", "2\n2\n14\n25\n",
+                              "14\n2\n2\n10\n", "2\n10\n14\n2\n"}) {
+    TBaseWorld w;
+    std::string text = Template();
+    text.replace(text.find("Base\n") + 5, std::string::npos, corners);
+    w.folder.Write("data/grammar/mbase/a.kep", text);
+    w.folder.Write("data/grammar/mbase/b.kep", text);
+    RandSeed = 3;
+    EXPECT_THROW(w.f.World().MakeMilitaryBase(w.f.Sector()), std::runtime_error) << corners;
+    EXPECT_TRUE(w.f.Sector()->Buildings.empty()) << corners;
+  }
 }
 
 // The base built on the fixture's one sector, with the faction "Military" and its two templates.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -154,6 +155,23 @@ void FeedPlayerSave(const uint8_t* data, size_t size) {
   (void)Deref(player)->LoadFromFile(Place("saves/player.sav", data, size), &error);
 }
 
+// The military base template is read while its sector is drawn: a fresh sector of a world holding the
+// shipped content, with the fuzzed file as the one template. A refused template throws, as generation expects.
+void FeedMilitaryBase(const uint8_t* data, size_t size) {
+  static TNullLog log;
+  static TNullGauge gauge;
+  static TWorld world(TGameSetup{}, &log, &gauge);
+  if (!world.DatabaseLoaded()) std::abort();
+  TSwap swap("data/grammar/mbase/Base1.kep", data, size);
+  TMap map;
+  world.InitMap(map, kSectorTiles, kSectorTiles);
+  RandSeed = 1;
+  try {
+    world.MakeMilitaryBase(&map);
+  } catch (const std::exception&) {
+  }
+}
+
 void FeedPreferences(const uint8_t* data, size_t size) {
   TPreferences prefs;
   LoadPreferences(Place("vantrel.ini", data, size), prefs);
@@ -199,6 +217,7 @@ const std::vector<TFuzzReader>& FuzzReaders() {
       {"body", FeedBody},
       {"faction", FeedFaction},
       {"roadpattern", FeedRoadPattern},
+      {"mbase", FeedMilitaryBase},
       {"worldsave", FeedWorldSave},
       {"playersave", FeedPlayerSave},
       {"preferences", FeedPreferences},
