@@ -24,16 +24,16 @@ struct TEffect {
 
 using TEffectList = std::vector<TEffect>;
 
-// One tile.
+// One tile. Every map holds thousands, so the small fields are packed together after the large ones.
 struct TNode {
   const TNodeData* Data = nullptr;  // shared terrain definition, not owned
   pActivator Activator;             // the one object standing here, or nil
-  int16_t Effect = -1;              // mark sprite; -1 none
   TShortString<128> EffectID = kNone;  // timed tile effect; "none" when there is none
+  int32_t HP = 0;
+  int16_t Effect = -1;              // mark sprite; -1 none
   int16_t EffectDuration = 0;       // counted down on the viewed map only
   int16_t SmokeLevel = 0;
   int16_t Heat = 0;
-  int32_t HP = 0;
   bool BlockVision = false;
   bool BlockPath = false;
 };

@@ -85,7 +85,7 @@ void TWorld::PlaceCitizenIS() {
   for (const pCreature& cell : list) {
     if (!IsCreatureAlive(cell)) continue;
     TCitizen* c = cell->Get();
-    const TAIOrder order = c->Orders.GetCurrentJob().Order;
+    const TAIOrder order = c->Orders.GetCurrentOrder();
     if (order != aoWalking && order != aoMoveTo && order != aoPatrol && order != aoFlee) continue;
 
     const pZone zone = c->GetZoneAt(c->Position);
@@ -109,6 +109,13 @@ void TWorld::PlaceCitizenIS() {
     c->Position.Y = candidates[static_cast<size_t>(pick)].Y;
   }
 }
+
+namespace {
+
+// How many list entries ahead the object walk fetches.
+constexpr size_t kFetchAhead = 8;
+
+}  // namespace
 
 std::optional<TWorldCache> TWorld::RefreshCache() {
   // Empty the creature lists of every sector map and of its buildings' upper floors.
@@ -145,44 +152,64 @@ std::optional<TWorldCache> TWorld::RefreshCache() {
     c->CurrentMap->NPCList.push_back(People[i]);
   }
 
-  TWorldCache cache;
-  const TActivatorList objects = GetGlobalActivatorListFast();
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-    const pActivator& cell = *it;
-    TActivator* a = Deref(cell);
-    if (!a) return std::nullopt;
-    if (a->TTL > 0 && Settings.GameMode != gmZombie) --a->TTL;
-    if (a->TTL == 0) {
-      static_cast<void>(KillActivator(cell));
-      continue;
+  // Every object from the last of the global list to the first (sector by sector, each sector's own list
+  // before its floors'), walked in place rather than copied: removing the object at hand shifts only
+  // entries already visited.
+  std::vector<TMap*> maps;
+  for (int x = 0; x < Settings.CityWidth; ++x) {
+    for (int y = 0; y < Settings.CityHeight; ++y) {
+      TMap* sector = SectorMap(x, y);
+      if (!sector) continue;
+      maps.push_back(sector);
+      ForEachUpperFloor(*sector, [&maps](TMap& floor) { maps.push_back(&floor); });
     }
-    const TZone* zone = a->CurrentZone.get();
-    switch (a->kind) {
-      case atContainer: {
-        // The kind comes from a template: only a real container has the stock the lists are about.
-        const auto* container = dynamic_cast<const TContainer*>(a);
-        if (!container || container->IsLoot || !zone) break;
-        const TInventory* stock = container->ItemList.get();
-        if (zone->ZoneType == ztFactory || zone->ZoneType == ztDepot) {
-          if (stock && stock->GetWeight() > 10) cache.ContainerOut.push_back(cell);
-        } else if (IsContainerInZone(zone->ZoneType) && stock && stock->HasFreeSlot()) {
-          cache.ContainerIn.push_back(cell);
+  }
+  TWorldCache cache;
+  for (auto m = maps.rbegin(); m != maps.rend(); ++m) {
+    const TActivatorList& objects = (*m)->Activators;
+    for (size_t i = objects.size(); i-- > 0;) {
+      if (i >= objects.size()) continue;
+      // The walk waits on memory: the cells of the entries to come, then their objects, are fetched ahead.
+      if (i >= 2 * kFetchAhead) __builtin_prefetch(objects[i - 2 * kFetchAhead].get());
+      if (i >= kFetchAhead)
+        if (const TActivator* next = Deref(objects[i - kFetchAhead])) __builtin_prefetch(&next->TTL);
+      const pActivator& cell = objects[i];
+      TActivator* a = Deref(cell);
+      if (!a) return std::nullopt;
+      if (a->TTL > 0 && Settings.GameMode != gmZombie) --a->TTL;
+      if (a->TTL == 0) {
+        // A copy: the removal erases the entry `cell` refers to.
+        static_cast<void>(KillActivator(pActivator(cell)));
+        continue;
+      }
+      const TZone* zone = a->CurrentZone.get();
+      switch (a->kind) {
+        case atContainer: {
+          // The kind comes from a template: only a real container has the stock the lists are about.
+          const auto* container = dynamic_cast<const TContainer*>(a);
+          if (!container || container->IsLoot || !zone) break;
+          const TInventory* stock = container->ItemList.get();
+          if (zone->ZoneType == ztFactory || zone->ZoneType == ztDepot) {
+            if (stock && stock->GetWeight() > 10) cache.ContainerOut.push_back(cell);
+          } else if (IsContainerInZone(zone->ZoneType) && stock && stock->HasFreeSlot()) {
+            cache.ContainerIn.push_back(cell);
+          }
+          break;
         }
-        break;
+        case atShop:
+          if (dynamic_cast<const TShop*>(a)) cache.ShopList.push_back(cell);
+          break;
+        case atWorkItem: {
+          const auto* item = dynamic_cast<const TWorkItem*>(a);
+          if (item && item->SubType == wiWorkBench) cache.FactoryBench.push_back(cell);
+          break;
+        }
+        case atSleep:
+          if (zone && zone->ZoneType == ztHospital) cache.HospitalBed.push_back(cell);
+          break;
+        default:
+          break;
       }
-      case atShop:
-        if (dynamic_cast<const TShop*>(a)) cache.ShopList.push_back(cell);
-        break;
-      case atWorkItem: {
-        const auto* item = dynamic_cast<const TWorkItem*>(a);
-        if (item && item->SubType == wiWorkBench) cache.FactoryBench.push_back(cell);
-        break;
-      }
-      case atSleep:
-        if (zone && zone->ZoneType == ztHospital) cache.HospitalBed.push_back(cell);
-        break;
-      default:
-        break;
     }
   }
 

@@ -1,6 +1,7 @@
 // Target finders: objects, zones, shops, beds, benches, containers, dirty tiles, victims and enemies.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "base/Random.h"
@@ -261,8 +262,13 @@ void TCitizen::ScanForEnemies(TCreatureList& list) const {
     if (zone && FactionPtr && zone->FactionPtr == FactionPtr && zone->DataPtr && zone->DataPtr->IsPrivate)
       guarded = zone;
   }
-  const TCreatureList people = CurrentMap->NPCList;
-  for (const pCreature& cell : people) {
+  // Nothing below changes the map's list, so it is read in place; those beyond sight, most of the map, are
+  // passed over before the dearer tests.
+  const int sight = GetViewDistance();
+  for (const pCreature& cell : CurrentMap->NPCList) {
+    const TCitizen* seen = Deref(cell);
+    if (!seen || std::abs(seen->Position.X - Position.X) > sight || std::abs(seen->Position.Y - Position.Y) > sight)
+      continue;
     if (!IsCreatureAlive(cell) || !IsVisible(cell)) continue;
     const TCitizen& other = *cell->Get();
     bool wanted = police && other.AlertLevel > other.GetSkills(skStealth) / 2;

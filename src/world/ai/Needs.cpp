@@ -73,7 +73,7 @@ void TCitizen::Live() {
       MyBody->Heal(bpBody, -2);
       if (MyBody->GetLowestHealth() <= 0) {
         fAlive = false;
-        DebugMsg("starved to death [" + AIOrderToString(Orders.GetCurrentJob().Order) + " " +
+        DebugMsg("starved to death [" + AIOrderToString(Orders.GetCurrentOrder()) + " " +
                  AIStateToString(CurrentState) + "]");
         ++World->StarveCount;
       }
@@ -93,7 +93,7 @@ void TCitizen::UpdateNeeds() {
   if (AlertLevel > kMaxAlert) AlertLevel = kMaxAlert;
   if (AlertLevel > Score.MaxAlert) Score.MaxAlert = static_cast<uint16_t>(AlertLevel);
 
-  const TAIOrder current = Orders.GetCurrentJob().Order;
+  const TAIOrder current = Orders.GetCurrentOrder();
   const bool fighting = current == aoFight || current == aoFlee;
 
   if (IsPlayer && AlertLevel > 100) ++Score.Score;

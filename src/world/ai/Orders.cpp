@@ -16,6 +16,11 @@ TAIJob TOrderManager::GetCurrentJob() const {
   return id < 0 ? NewEmptyJob() : Jobs[static_cast<size_t>(id)];
 }
 
+TAIOrder TOrderManager::GetCurrentOrder() const {
+  const int id = GetCurrentJobID();
+  return id < 0 ? aoNoOrder : Jobs[static_cast<size_t>(id)].Order;
+}
+
 int TOrderManager::GetCurrentJobID() const {
   for (size_t i = 0; i < Jobs.size(); ++i)
     if (Jobs[i].Result.Result == reInProgress) return static_cast<int>(i);

@@ -53,6 +53,8 @@ class TOrderManager {
   TAIJob GetCurrentJob() const;
   // -1 when no job is in progress.
   int GetCurrentJobID() const;
+  // The current job's order without copying the job: aoNoOrder when none is in progress.
+  TAIOrder GetCurrentOrder() const;
   // The queue is empty or no job is in progress or pending.
   [[nodiscard]] bool AllJobsDone() const;
   // Nothing when no job is in progress.
