@@ -126,6 +126,20 @@ TEST(CityChecksTest, NameEachPlantedFault) {
        }},
       {"standing at 6,5", [](TWorldBuilder&, TCitizen&, const pActivator& box) { box->Get()->Position.X = 6; }},
       {"lists an object gone", [](TWorldBuilder&, TCitizen&, const pActivator& box) { box->Free(); }},
+      {"map [0,0] holds object",
+       [&elsewhere](TWorldBuilder& b, TCitizen&, const pActivator& box) {
+         b.Map(0, 0)->ExitUpStair = box;
+         box->Get()->CurrentMap = &elsewhere;
+       }},
+      {"zone 1,1 holds object",
+       [&elsewhere](TWorldBuilder& b, TCitizen&, const pActivator& box) {
+         b.AddZone(b.Map(0, 0), TPos{1, 1, 0}, TPos{8, 8, 0}, ztPark)->Activators.push_back(box);
+         box->Get()->CurrentMap = &elsewhere;
+       }},
+      {"building nil refers to a map that is not the world's",
+       [&elsewhere](TWorldBuilder& b, TCitizen&, const pActivator&) {
+         Deref(b.AddBuilding(b.Map(0, 0), 0, 4, 4))->MapPtr = &elsewhere;
+       }},
   };
   for (const TPlant& plant : plants) {
     TWorldBuilder b{TestSetup(2, 1, 20, 20)};
@@ -140,6 +154,20 @@ TEST(CityChecksTest, NameEachPlantedFault) {
     EXPECT_TRUE(named) << "planted: " << plant.Fault << "; found: "
                        << (faults.empty() ? std::string("nothing") : faults.front());
   }
+}
+
+// The log keeps the fault lines only: one turned into a fault by replacing, one completed by appending.
+TEST(CityChecksTest, FaultLogKeepsOnlyFaultLines) {
+  TFaultLog log;
+  log.AddLine("- Create Region [1,1]");
+  log.ReplaceLastLine("- Create Region [1,1] -> ERROR");
+  log.AddLine("- Adding Building Content");
+  log.StartColouredLine("3: Cop - Ann : Exception: ", clDebugGrey);
+  log.AppendColoured("Walking - Main Order: is working", clDebugGrey);
+  log.StartColouredLine("4: Cop - Ann : Impossible to build order: is fighting", clDebugGrey);
+  EXPECT_EQ(log.Faults, (std::vector<std::string>{"- Create Region [1,1] -> ERROR",
+                                                  "3: Cop - Ann : Exception: Walking - Main Order: is working"}));
+  EXPECT_EQ(log.LineCount, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, CityPlaysTest, testing::ValuesIn(AllCases()),

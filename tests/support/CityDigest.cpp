@@ -67,7 +67,7 @@ class TDigestWriter {
 
   std::string ObjectName(const pActivator& cell) const {
     const TActivator* a = Deref(cell);
-    return a ? "#" + std::to_string(a->UniqueID) : "nil";
+    return a ? std::string("#").append(std::to_string(a->UniqueID)) : "nil";
   }
 
   std::string ZoneText(const TZone& z) const {
