@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tools/RoadGenForm.h"
+#include "tools/SpyForm.h"
 #include "tools/TeleportForm.h"
 #include "tools/editors/BodyEditor.h"
 #include "tools/editors/ItemEditors.h"
@@ -39,7 +40,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("ZoneEditForm", std::make_unique<TZoneEditForm>());
   w.Add("NpcEditForm", std::make_unique<TNpcEditForm>());
   w.Add("CharaForm", std::make_unique<TCharaForm>(DisplayForm));
-  placeholder("SpyForm", "a-Life Spy");
+  w.Add("SpyForm", std::make_unique<TSpyForm>(DisplayForm));
   placeholder("DurationForm", "Duration");
   w.Add("EffectEditForm", std::make_unique<TEffectEditForm>());
   w.Add("ItemEditForm", std::make_unique<TItemEditForm>());

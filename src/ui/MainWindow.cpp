@@ -360,6 +360,7 @@ bool TDisplayForm::BuildGame(const TGameSetup& settings, bool testRing) {
 }
 
 void TDisplayForm::DropGame() {
+  emit GameClosing();
   GameActive = false;
   EngineEnabled = false;
   if (WorldMap && InitForm) WorldMap->DebugOut = InitForm->game_log;

@@ -255,4 +255,8 @@ class TDisplayForm : public QMainWindow {
   // The use rule of an object next to the player, with its line.
   void InteractWith(const pActivator& target, bool& mapChanged, bool& acting);
   bool fShown = false;
+
+  // Tool windows hear here that the game ends, before its world is freed, and stop their timers.
+ signals:
+  void GameClosing();
 };
