@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFragment>
 #include <algorithm>
 
 #include "platform/QtText.h"
@@ -69,6 +70,56 @@ std::vector<std::string> TRichLog::Lines() const {
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
     lines.push_back(FromQString(block.text()));
   return lines;
+}
+
+std::string TRichLog::RichText() const {
+  std::vector<TColor> colours;  // the colour table, in order of first use
+  auto colourIndex = [&colours](TColor colour) {
+    const auto at = std::find(colours.begin(), colours.end(), colour);
+    if (at != colours.end()) return static_cast<int>(at - colours.begin()) + 1;
+    colours.push_back(colour);
+    return static_cast<int>(colours.size());
+  };
+  std::string body;
+  if (!document()->isEmpty()) {
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid()) continue;
+        const QTextCharFormat format = fragment.charFormat();
+        const QColor c = format.foreground().color();
+        const TColor colour = static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+        body.append("{\\cf").append(std::to_string(colourIndex(colour)));
+        if (format.fontWeight() >= QFont::Bold) body += "\\b";
+        if (format.fontUnderline()) body += "\\ul";
+        body += ' ';
+        for (const char ch : FromQString(fragment.text())) {
+          const auto byte = static_cast<unsigned char>(ch);
+          if (ch == '\\' || ch == '{' || ch == '}') {
+            body += '\\';
+            body += ch;
+          } else if (byte >= 0x80 || byte < 0x20) {
+            static const char* const kHex = "0123456789abcdef";
+            body += "\\'";
+            body += kHex[byte >> 4];
+            body += kHex[byte & 0xF];
+          } else {
+            body += ch;
+          }
+        }
+        body += '}';
+      }
+      body += "\\par\n";
+    }
+  }
+  std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Tahoma;}}{\\colortbl ;";
+  for (const TColor colour : colours) {
+    rtf.append("\\red").append(std::to_string(colour & 0xFF));
+    rtf.append("\\green").append(std::to_string((colour >> 8) & 0xFF));
+    rtf.append("\\blue").append(std::to_string((colour >> 16) & 0xFF)).append(";");
+  }
+  rtf.append("}\n\\f0\\fs14\n").append(body).append("}\n");
+  return rtf;
 }
 
 void TRichLog::mousePressEvent(QMouseEvent* event) {

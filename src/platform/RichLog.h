@@ -35,6 +35,8 @@ class TRichLog : public QTextEdit, public TLogOutput {
 
   // The text of each line, Windows-1252.
   std::vector<std::string> Lines() const;
+  // The whole text with its colours and styles as a rich-text (RTF) document, Windows-1252.
+  std::string RichText() const;
 
  signals:
   void Clicked();

@@ -20,6 +20,7 @@
 #include "ui/MapForm.h"
 #include "ui/PlayerGenForm.h"
 #include "ui/ShopForm.h"
+#include "ui/SmallDialogs.h"
 #include "ui/UberShopForm.h"
 
 void CreateProgramWindows(TDisplayForm& DisplayForm) {
@@ -31,7 +32,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   DisplayForm.InitForm = static_cast<TInitForm*>(w.Add("InitForm", std::make_unique<TInitForm>()));
   DisplayForm.GameSetupForm =
       static_cast<TGameSetupForm*>(w.Add("GameSetupForm", std::make_unique<TGameSetupForm>(&DisplayForm)));
-  placeholder("AboutForm", "About ...");
+  w.Add("AboutForm", std::make_unique<TAboutForm>(&DisplayForm));
   w.Add("WeaponEditForm", std::make_unique<TWeaponEditForm>());
   w.Add("MapForm", std::make_unique<TMapForm>(DisplayForm));
   w.Add("ShopForm", std::make_unique<TShopForm>(&DisplayForm));
@@ -41,13 +42,13 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("NpcEditForm", std::make_unique<TNpcEditForm>());
   w.Add("CharaForm", std::make_unique<TCharaForm>(DisplayForm));
   w.Add("SpyForm", std::make_unique<TSpyForm>(DisplayForm));
-  placeholder("DurationForm", "Duration");
+  w.Add("DurationForm", std::make_unique<TDurationForm>(&DisplayForm));
   w.Add("EffectEditForm", std::make_unique<TEffectEditForm>());
   w.Add("ItemEditForm", std::make_unique<TItemEditForm>());
   placeholder("SectorEditForm", "Sector Editor");
   w.Add("ContainerForm", std::make_unique<TContainerForm>(&DisplayForm));
   placeholder("StatsForm", "Vantrel [SDK] - Engine Monitor");
-  placeholder("CtrlInfoForm", "Game Controls");
+  w.Add("CtrlInfoForm", std::make_unique<TCtrlInfoForm>(&DisplayForm));
   w.Add("FactionEditorForm", std::make_unique<TFactionEditorForm>());
   w.Add("TeleportForm", std::make_unique<TTeleportForm>(DisplayForm));
   w.Add("TerrainEditForm", std::make_unique<TTerrainEditForm>());
@@ -61,6 +62,6 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("UberShopForm", std::make_unique<TUberShopForm>(&DisplayForm));
   w.Add("BuildingEditForm", std::make_unique<TBuildingEditForm>());
   placeholder("DialogForm", "Dialog Window");
-  placeholder("ActionPopUpForm", "ActionPopUpForm");
+  w.Add("ActionPopUpForm", std::make_unique<TActionPopUpForm>(DisplayForm));
   w.Add("DungeonEditForm", std::make_unique<TDungeonEditForm>());
 }

@@ -265,7 +265,7 @@ void TDisplayForm::RefreshWeaponPicture(const TWeapon& weapon) {
   } else if (const TBitmap32* sprite = SpriteAt(zDisplay->BitItemList, weapon.SpriteID)) {
     ShowPicture(img_weap, sprite);
     img_weap->show();
-  } else if (DebugMessages1->isChecked()) {
+  } else if (ShowDebugMessages1->isChecked()) {
     LogLine("System: Weapon Sprite Error", clSpriteError);
   }
   SetLabel(lbl_dt, QString::fromStdString(DamageTypeToString(weapon.DamageType)));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Image32.h"
 #include "platform/RichLog.h"
+#include "platform/Timers.h"
 #include "ui/DisplayEngine.h"
 #include "ui/GameSetupForm.h"
 #include "ui/InitForm.h"
@@ -85,57 +87,13 @@ TDisplayForm::TDisplayForm(QWidget* parent) : QMainWindow(parent) {
   resize(988, 680);
   setStyleSheet("QMainWindow { background: white; }");
   CurrentSkin = "Default";
-  BuildMenus();
   BuildLayout();
+  BuildMenus();
 }
 
 TDisplayForm::~TDisplayForm() {
   InitForm = nullptr;  // may be gone already; the world's last lines go to the message log
   DropGame();
-}
-
-void TDisplayForm::BuildMenus() {
-  auto item = [this](QMenu* menu, const char* name, const char* text, auto handler) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(name);
-    if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>) {
-      connect(action, &QAction::triggered, this, handler);
-    }
-    return action;
-  };
-  auto menu = [this](const char* name, const char* text) {
-    QMenu* m = menuBar()->addMenu(text);
-    m->setObjectName(name);
-    return m;
-  };
-  mnGame = menu("mnGame", "&Game");
-  New1 = item(mnGame, "New1", "&New", &TDisplayForm::New1Click);
-  LoadCharacter1 = item(mnGame, "LoadCharacter1", "&Load Character", &TDisplayForm::LoadCharacter1Click);
-  SaveCharacter1 = item(mnGame, "SaveCharacter1", "Save Character", &TDisplayForm::SaveCharacter1Click);
-  CloseGame1 = item(mnGame, "CloseGame1", "Close Game", &TDisplayForm::CloseGame1Click);
-  mnGame->addSeparator();
-  Fullscreen1 = item(mnGame, "Fullscreen1", "Fullscreen", &TDisplayForm::Fullscreen1Click);
-  Fullscreen1->setShortcut(QKeySequence(Qt::Key_F12));
-  Exit1 = item(mnGame, "Exit1", "E&xit", &TDisplayForm::Exit1Click);
-  mnWindows = menu("mnWindows", "&Windows");
-  mnSettings = menu("mnSettings", "&Settings");
-  KeepAspectRatio1 = item(mnSettings, "KeepAspectRatio1", "Keep Aspect Ratio", nullptr);
-  KeepAspectRatio1->setCheckable(true);
-  KeepAspectRatio1->setChecked(true);
-  Standard111 = item(mnSettings, "Standard111", "Standard 1:1", nullptr);
-  Standard111->setCheckable(true);
-  mnDebug = menu("mnDebug", "De&bug");
-  DebugMessages1 = item(mnDebug, "DebugMessages1", "Debug Messages", nullptr);
-  DebugMessages1->setCheckable(true);
-  GodMode1 = item(mnDebug, "GodMode1", "God Mode", nullptr);
-  GodMode1->setCheckable(true);
-  mnModding = menu("mnModding", "&Modding");
-  mnHelp = menu("mnHelp", "&?");
-  mnWindows->setEnabled(false);
-  mnSettings->setEnabled(false);
-  mnDebug->setEnabled(false);
-  SaveCharacter1->setEnabled(false);
-  CloseGame1->setEnabled(false);
 }
 
 void TDisplayForm::BuildLayout() {
@@ -289,7 +247,10 @@ void TDisplayForm::FormShow() {
   PlaceWindowsFromPrefs();
   CurrentSkin = Prefs.Skin;
   KeepAspectRatio1->setChecked(Prefs.AspectRatio);
-  Standard111->setChecked(Prefs.ResizeMode);
+  (Prefs.ResizeMode ? N111 : Autofit1)->setChecked(true);
+  ResizeMode1->setEnabled(KeepAspectRatio1->isChecked());
+  Hidemousecursoringame1->setChecked(Prefs.HideMouse);
+  HideIngamecursor1->setChecked(Prefs.HideCursor);
   if (Prefs.MainForm.Width > 0 && Prefs.MainForm.Height > 0) {
     setGeometry(Prefs.MainForm.posX, Prefs.MainForm.posY, Prefs.MainForm.Width, Prefs.MainForm.Height);
   }
@@ -312,7 +273,7 @@ void TDisplayForm::FormShow() {
     f->ck_respawn->setChecked(Prefs.Respawn);
     f->ModeChanged();
     f->SpawnClicked();
-    f->DebugMessagesChecked = [this] { return DebugMessages1->isChecked(); };
+    f->DebugMessagesChecked = [this] { return ShowDebugMessages1->isChecked(); };
   }
   lbl_loc2->setText("          - - - - - Welcome To KEP click in the dark to begin - - - - -");
   lbl_loc2->adjustSize();
@@ -378,8 +339,8 @@ void TDisplayForm::EnableGameButtons() {
                       ib_map, ib_chara}) {
     ButtonEnable(b);
   }
-  mnSettings->setEnabled(true);
-  mnDebug->setEnabled(true);
+  Display1->setEnabled(true);
+  Debug2->setEnabled(true);
   for (TImage32* b : ib_sc) ShowUiSprite(b, kUiEmptySlot);
   ShowUiSprite(ib_runtoggle, kUiWalk);
   UIShortcuts.fill(-1);
@@ -431,7 +392,7 @@ void TDisplayForm::New1Click() {
   zDisplay = std::make_unique<TDisplayEngine>(out_game, output);
   InitForm->game_log->AddLine("- Importing Graphics...");
   InitForm->game_log->AddLine(zDisplay->LoadGraphics() ? "- Done !" : "- Error while loading sprites !");
-  mnWindows->setEnabled(true);
+  Window1->setEnabled(true);
   if (!BuildGame(GameSetupForm->GameSetup, true)) {
     // Nothing half-built stays reachable.
     DropGame();
@@ -447,7 +408,7 @@ void TDisplayForm::New1Click() {
   }
   zDisplay->Player = Player;
   zDisplay->KeepAspectRatio = KeepAspectRatio1->isChecked();
-  zDisplay->Keep11Ratio = Standard111->isChecked();
+  zDisplay->Keep11Ratio = N111->isChecked();
   zDisplay->EvaluateRegions();
   player->IsPlayer = true;
   EngineEnabled = true;
@@ -498,7 +459,7 @@ void TDisplayForm::LoadSavegame(const TGameSetup& settings) {
   zDisplay->Selected.reset();
   zDisplay->ExamineMode = false;
   (void)zDisplay->LoadGraphics();
-  mnWindows->setEnabled(true);
+  Window1->setEnabled(true);
   if (!BuildGame(settings, false)) {
     DropGame();
     SystemLine(" The saved game could not be loaded.");
@@ -513,7 +474,7 @@ void TDisplayForm::LoadSavegame(const TGameSetup& settings) {
   if (player->LoadFromFile(PlayerSaveFile(), &error)) {
     world->CurrentMap = player->CurrentMap;
     zDisplay->KeepAspectRatio = KeepAspectRatio1->isChecked();
-    zDisplay->Keep11Ratio = Standard111->isChecked();
+    zDisplay->Keep11Ratio = N111->isChecked();
     zDisplay->EvaluateRegions();
     zDisplay->BuildFullDisplay(false);
   } else if (!error.empty()) {
@@ -548,6 +509,7 @@ void TDisplayForm::SaveCharacter1Click() {
 
 void TDisplayForm::CloseGame1Click() {
   if (!GameActive) return;
+  StopRealtime();
   GameActive = false;
   EngineEnabled = false;
   SystemLine(" Unloading Game World...");
@@ -559,7 +521,7 @@ void TDisplayForm::CloseGame1Click() {
   out_game->Changed();
   InitForm->game_log->clear();
   CloseGame1->setEnabled(false);
-  mnDebug->setEnabled(false);
+  Debug2->setEnabled(false);
   SaveCharacter1->setEnabled(false);
   UpdateLoadItem();
 }
@@ -584,7 +546,9 @@ void TDisplayForm::ReadPlacementsIntoPrefs() {
   const QRect g = geometry();
   Prefs.MainForm = {g.x(), g.y(), g.width(), g.height()};
   Prefs.AspectRatio = KeepAspectRatio1->isChecked();
-  Prefs.ResizeMode = Standard111->isChecked();
+  Prefs.ResizeMode = N111->isChecked();
+  Prefs.HideMouse = Hidemousecursoringame1->isChecked();
+  Prefs.HideCursor = HideIngamecursor1->isChecked();
 }
 
 void TDisplayForm::closeEvent(QCloseEvent* event) {
@@ -609,7 +573,7 @@ TPos TDisplayForm::MouseToPos(QPoint pos) const {
     const int m = std::min(W, H);
     left = W > H ? (W - H) / 2 : 0;
     dw = dh = m - 1;
-    if (Standard111->isChecked()) {
+    if (N111->isChecked()) {
       left = W > kViewSize ? (W - kViewSize) / 2 : 0;
       top = H > kViewSize ? (H - kViewSize) / 2 : 0;
       dw = dh = kViewSize;
@@ -762,15 +726,16 @@ void TDisplayForm::HandleKeyBoardInput(int key) {
   } else if (key == 'B' || key == vk::NumDot) {
     const TWeapon* weapon = player->GetWeapon();
     BurstShot = weapon != nullptr && weapon->BurstShot && !BurstShot;
+    MenuItem6->setEnabled(weapon != nullptr && weapon->BurstShot);
+    MenuItem6->setChecked(BurstShot);
     RefreshUI();
   } else if (key == 'V' || key == vk::NumPlus) {
     CycleAim();
     RefreshUI();
   } else if (key >= vk::F1 && key <= vk::F5) {
     ib_scClick(key - vk::F1);
-  } else if (key == vk::Escape) {
-    zDisplay->ExamineMode = false;
-    raise();
+  } else {
+    WindowKey(key);
   }
   // The examine cursor stays on the player's map.
   pMap pmap = player->CurrentMap;
@@ -897,7 +862,7 @@ void TDisplayForm::ExecuteOrders() {
       lbl_ap->repaint();
       world->ProtoLife(world->CurrentMap);
     }
-    if (GodMode1->isChecked()) HealGod(*player);
+    if (Invincible1->isChecked()) HealGod(*player);
   }
   if (mapChanged) {
     zDisplay->BuildFullDisplay(false);
@@ -943,6 +908,9 @@ void TDisplayForm::InteractWith(const pActivator& target, bool& mapChanged, bool
         LogLine("You can't use the " + AsciiLower(object->Name) + ".", clFailure);
       }
       break;
+    case atSleep:
+      SleepInBed(target);
+      break;
     case atFoodDistro:
       if (object->Use(Player)) {
         LogLine("You eat some food.", clSuccess);
@@ -967,7 +935,7 @@ void TDisplayForm::ib_runtoggleClick() {
     ShowUiSprite(ib_runtoggle, kUiWalk);
     if (player->ActionPoints == 1) {
       WorldMap->ProtoLife(WorldMap->CurrentMap);
-      if (GodMode1->isChecked()) HealGod(*player);
+      if (Invincible1->isChecked()) HealGod(*player);
       zDisplay->BuildQuickDisplay(false);
       out_game->Repaint();
     }
@@ -1006,7 +974,7 @@ void TDisplayForm::HealGod(TCitizen& player) {
 void TDisplayForm::RefreshUI() {
   TCitizen* player = PlayerCitizen();
   if (player == nullptr) return;
-  if (GodMode1->isChecked()) {
+  if (Invincible1->isChecked()) {
     HealGod(*player);
     player->Score.Score = 0;
   }
@@ -1045,7 +1013,7 @@ void TDisplayForm::RefreshUI() {
     RefreshWeaponPicture(*weapon);
     if (!weapon->BurstShot) {
       BurstShot = false;
-      if (auto* entry = findChild<QAction*>("MenuItem6")) entry->setChecked(false);
+      MenuItem6->setChecked(false);
     }
     QString text = QString::fromStdString(weapon->Name.str());
     if (BurstShot) text += " [B]";
@@ -1081,6 +1049,7 @@ void TDisplayForm::RefreshUI() {
     ButtonDisable(ib_attack);
   }
   if (!player->fAlive && !Dead) {
+    TimerDebug->SetEnabled(false);
     player->SpriteID = kNpcGhost;
     Dead = true;
     ShowMessage("Total Score: " + std::to_string(player->Score.Score) +
@@ -1091,7 +1060,7 @@ void TDisplayForm::RefreshUI() {
   ib_attack->setProperty("hint", BurstShot ? "Burst Shot" : "Single Shot");
   if (ButtonIsActive(ib_attack)) ib_attack->setToolTip(ib_attack->property("hint").toString());
   if (BurstShot) setText(lbl_aim, "Burst Shot");
-  if (auto* entry = findChild<QAction*>("MenuItem6")) entry->setChecked(BurstShot);
+  MenuItem6->setChecked(BurstShot);
   for (TImage32* icon : img_eff) icon->hide();
   const TQuickStringList effects = player->Modifiers.GetAllFX();
   for (std::size_t k = 0; k < effects.size() && k < 5; ++k) {
@@ -1204,6 +1173,14 @@ void TDisplayForm::out_gameMouseDown(Qt::MouseButton button, Qt::KeyboardModifie
     SelectID = 0;
     zDisplay->BuildQuickDisplay(true);
     creatureSelected = button == Qt::LeftButton;
+  }
+  if (button == Qt::RightButton) {
+    if (CurrentTarget.Kind == tgCreature) {
+      ShowCreaturePopUp(CurrentTarget.Creature);
+    } else {
+      pop_rightclick->popup(QCursor::pos());
+    }
+    return;
   }
   if (button == Qt::MiddleButton) {
     PlayerOrder = {paAttackLoc, PlayerOrder.Mode, {}, {}, PlayerOrder.Slot, player->CurrentMap, tile};

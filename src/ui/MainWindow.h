@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -24,6 +25,7 @@ class TImage32;
 class TInitForm;
 class TPlayerGenForm;
 class TRichLog;
+class TTimer;
 class TWorld;
 
 
@@ -51,7 +53,8 @@ using TUIShortCuts = std::array<int32_t, 5>;
 // Virtual key codes of the key table (numeric keypad, letters, function keys).
 namespace vk {
 inline constexpr int Escape = 27, Space = 32, Num0 = 96, Num1 = 97, Num5 = 101, Num9 = 105, NumPlus = 107,
-                     NumMinus = 109, NumDot = 110, NumSlash = 111, F1 = 112, F5 = 116;
+                     NumMinus = 109, NumDot = 110, NumSlash = 111, F1 = 112, F5 = 116,
+                     F8 = 119, F9 = 120, F10 = 121;
 }
 
 // The window system's virtual key code of a Qt key; keypad keys map to Num0..Num9 also with NumLock off.
@@ -126,12 +129,13 @@ class TDisplayForm : public QMainWindow {
   TImage32* ib_map = nullptr;
   TImage32* ib_chara = nullptr;
 
-  // Menus, reachable by their object names.
+  // Menus, reachable by their object names (built in ui/GameMenus.cpp).
   QMenu* mnGame = nullptr;
-  QMenu* mnWindows = nullptr;
-  QMenu* mnSettings = nullptr;
-  QMenu* mnDebug = nullptr;
-  QMenu* mnModding = nullptr;
+  QMenu* Window1 = nullptr;
+  QMenu* Display1 = nullptr;
+  QMenu* ResizeMode1 = nullptr;
+  QMenu* Debug1 = nullptr;  // "&Modding"
+  QMenu* Debug2 = nullptr;  // "De&bug"
   QMenu* mnHelp = nullptr;
   QAction* New1 = nullptr;
   QAction* LoadCharacter1 = nullptr;
@@ -140,9 +144,14 @@ class TDisplayForm : public QMainWindow {
   QAction* Fullscreen1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* KeepAspectRatio1 = nullptr;
-  QAction* Standard111 = nullptr;
-  QAction* DebugMessages1 = nullptr;
-  QAction* GodMode1 = nullptr;
+  QAction* Autofit1 = nullptr;
+  QAction* N111 = nullptr;  // "Standard 1:1"
+  QAction* Hidemousecursoringame1 = nullptr;
+  QAction* HideIngamecursor1 = nullptr;
+  QAction* ShowDebugMessages1 = nullptr;
+  QAction* Invincible1 = nullptr;  // "God Mode"
+  QAction* urboMode1 = nullptr;    // "Realtime (unsupported)"
+  QAction* Normal1 = nullptr;
 
   void New1Click();
   void LoadCharacter1Click();
@@ -201,11 +210,69 @@ class TDisplayForm : public QMainWindow {
   // The controls anchored to the view's bottom-right corner, after a resize of the view.
   void PlaceHud();
 
+  // Menus, the right-click, weapon and attack menus, the realtime timer and the debug commands
+  // (ui/GameMenus.cpp).
+  QMenu* pop_rightclick = nullptr;
+  QMenu* pop_weapons = nullptr;
+  QMenu* PopupMenu1 = nullptr;  // the creature pop-up's attack menu
+  QAction* Use1 = nullptr;
+  QAction* Attack1 = nullptr;
+  QAction* MenuItem8 = nullptr;  // "&Reload"
+  std::array<QAction*, 4> MenuItemAim{};  // "Body", "Head", "Arms", "Legs" (MenuItem2 .. MenuItem5)
+  QAction* MenuItem6 = nullptr;  // "&Burst Mode"
+  std::array<QAction*, 4> miAim{};  // miBody, miHead, miArms, miLegs
+  QAction* BurstShot1 = nullptr;
+  QAction* Reload1 = nullptr;
+  TTimer* TimerDebug = nullptr;
+  // Set by the program when the NPC inspector exists: shows a creature in it (F9).
+  std::function<void(const pCreature&)> InspectCreature;
+  void Character1Click();
+  void Inventory1Click();
+  void MapItemClick();
+  void KeepAspectRatio1Click();
+  void Autofit1Click();
+  void N111Click();
+  void Hidemousecursoringame1Click();
+  void HideIngamecursor1Click();
+  void ShowDebugMessages1Click();
+  // "Change Player Job": a random template of the job, then the job and faction of the table.
+  void ChangePlayerJob(TJobType job, std::string_view factionID);
+  void Invincible1Click();
+  void urboMode1Click();
+  void SetGameSpeed(int interval);
+  void Pass1000turns1Click();
+  void TimerDebugTimer();
+  void DisplayMap1Click();
+  void Savedebugtofile1Click();
+  // "Online Documentation" and "Official Website": the README beside the program.
+  void OpenDocumentation();
+  void pop_rightclickPopup();
+  void pop_weaponsPopup();
+  void PopupMenu1Popup();
+  void Splitter1Moved();
+  void Attack1Click();
+  void UseFurniture1Click();
+  void Reload1Click();
+  void ItemClickWeapon(int tag);
+  void miBodyClick(int tag);
+  void MenuItem6Click();
+  void BurstShot1Click();
+  // Shows a window by its instance name; "game" ones only while a game runs.
+  void ShowWindow(std::string_view name, bool needsGame, bool modal = false);
+  // I, J, M, F8, F9, F10 and Esc; any other key does nothing.
+  void WindowKey(int key);
+  // The sleep prompt, then up to its number of turns in the bed.
+  void SleepInBed(const pActivator& bed);
+  // The creature pop-up for a creature, at the mouse, modal.
+  void ShowCreaturePopUp(const pCreature& creature);
+  void StopRealtime();
+
   static void ButtonEnable(TImage32* bt);
   static void ButtonDisable(TImage32* bt);
   [[nodiscard]] static bool ButtonIsActive(const TImage32* bt);
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

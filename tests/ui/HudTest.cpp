@@ -274,7 +274,7 @@ TEST_F(HudTest, BodyNeedsTimesAndTheWeaponPicture) {
   EXPECT_FALSE(window.img_weap->isHidden());
   EXPECT_TRUE(window.img_weap->Bitmap.Image() == items[0].Image()) << "the picture stays";
   EXPECT_EQ(window.rich_log->Lines().size(), lines) << "no line without debug messages";
-  window.DebugMessages1->setChecked(true);
+  window.ShowDebugMessages1->setChecked(true);
   window.RefreshUI();
   EXPECT_TRUE(window.img_weap->Bitmap.Image() == items[0].Image());
   EXPECT_EQ(window.rich_log->Lines().back(), "System: Weapon Sprite Error");
