@@ -188,6 +188,7 @@ class TWorld {
   [[nodiscard]] PBuildingAncestor GetFactionHQ(pMap map) const;
   // Soldiers on the base's beds and the commander on the main building's top floor.
   void AddMilitaries();
+  // Rebuilds every building that has a dungeon definition as a dungeon in the same list cell (citygen/Dungeons).
   void DefineDungeons();
 
  private:

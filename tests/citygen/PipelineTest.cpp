@@ -78,6 +78,16 @@ TEST(PipelineTest, LogLinksAndCounters) {
   TCity city(CitySetup(77, gmStandard));
   ASSERT_TRUE(city.world->Initialized);
   const TWorld& w = *city.world;
+  // Dungeons come after the count of buildings: each counts once more.
+  int dungeons = 0;
+  for (const PBuildingAncestor& cell : w.GetAllBuildings()) {
+    const TBuildingAncestor& b = *cell->Get();
+    if (!b.IsDungeon) continue;
+    ++dungeons;
+    EXPECT_NE(std::find(b.MapPtr->Zones.begin(), b.MapPtr->Zones.end(), b.BaseZone), b.MapPtr->Zones.end())
+        << "the dungeon's ground zone is listed in its sector";
+  }
+  EXPECT_GT(dungeons, 0);
   const std::vector<std::string> lines = city.log.Texts();
   const std::vector<std::string> expected{"Building World",
                                           "- Initializing Regions",
@@ -85,7 +95,7 @@ TEST(PipelineTest, LogLinksAndCounters) {
                                           "- Create Region [4,4] - Seed:" + std::to_string(w.SectorMap(4, 4)->Seed) +
                                               " Type:" + CityRingToString(w.SectorMap(4, 4)->Ring),
                                           "- Adding Building Content",
-                                          "- Total Buildings : " + std::to_string(w.BCount),
+                                          "- Total Buildings : " + std::to_string(w.BCount - dungeons),
                                           "Initializing Factions",
                                           "Populating World",
                                           "- NPC Count : " + std::to_string(city.gauge.max / 10 * 10),

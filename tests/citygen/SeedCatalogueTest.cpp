@@ -28,10 +28,10 @@ struct TCatalogueEntry {
 };
 
 const TCatalogueEntry kCatalogue[] = {
-    {"Standard5x5", 5, gmStandard, 2, 0xda60e2d34d1e06b3, 0x6186adaa61e84abe},
-    {"Police8x8", 8, gmPolice, 2, 0x3221d833bcb80fe9, 0xb52189093eb6df7c},
-    {"Zombie8x8", 8, gmZombie, 2, 0x193d532cc2603f22, 0x60af0823084e193f},
-    {"GangWar12x12", 12, gmGangWar, 3, 0xc6d4ef187020753b, 0xea14e49751d89bad},
+    {"Standard5x5", 5, gmStandard, 2, 0x988496387ebf89e0, 0xda140ce9acc5186f},
+    {"Police8x8", 8, gmPolice, 2, 0xe0fc15efc86d09bb, 0x737780fb360b0aca},
+    {"Zombie8x8", 8, gmZombie, 2, 0xf36c3bad8b4b107b, 0x516e656fe49eb4c2},
+    {"GangWar12x12", 12, gmGangWar, 3, 0x029ec310a2ade6a0, 0xcb6bb79065d55f7a},
 };
 
 void PrintTo(const TCatalogueEntry& entry, std::ostream* out) { *out << entry.Name; }

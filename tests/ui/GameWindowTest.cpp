@@ -131,14 +131,29 @@ TEST_F(GameWindowTest, NewGameKeysSaveCloseAndLoad) {
                            {Qt::Key_Up, 0, -1}, {Qt::Key_PageDown, 1, 1}, {Qt::Key_Right, 1, 0}};
   for (const KeyCase& c : cases) {
     const TPos from = Player().Position;
+    const pMap view = world.CurrentMap;
     QTest::keyClick(window.out_game, c.key, Qt::KeypadModifier);
     EXPECT_EQ(window.PlayerOrder.Action, paMove) << c.key;
-    const TPos want{static_cast<int16_t>(std::clamp(from.X + c.dx, 0, world.CurrentMap->MaxX - 1)),
-                    static_cast<int16_t>(std::clamp(from.Y + c.dy, 0, world.CurrentMap->MaxY - 1))};
-    if (window.PlayerOrder.TargetMap == Player().CurrentMap) {
-      EXPECT_EQ(window.PlayerOrder.TargetPos.X, want.X) << c.key;
-      EXPECT_EQ(window.PlayerOrder.TargetPos.Y, want.Y) << c.key;
+    // A step off the viewed map targets the neighbour's facing edge, one axis per order, or stays at the
+    // city's border: wherever the player happens to stand.
+    int x = from.X + c.dx, y = from.Y + c.dy;
+    pMap target = view;
+    if (x < 0) {
+      x = view->ExitWest ? view->ExitWest->MaxX - 1 : 0;
+      if (view->ExitWest) target = view->ExitWest;
+    } else if (y < 0) {
+      y = view->ExitNorth ? view->ExitNorth->MaxY - 1 : 0;
+      if (view->ExitNorth) target = view->ExitNorth;
+    } else if (y > view->MaxY - 1) {
+      y = view->ExitSouth ? 0 : view->MaxY - 1;
+      if (view->ExitSouth) target = view->ExitSouth;
+    } else if (x > view->MaxX - 1) {
+      x = view->ExitEast ? 0 : view->MaxX - 1;
+      if (view->ExitEast) target = view->ExitEast;
     }
+    EXPECT_EQ(window.PlayerOrder.TargetMap, target) << c.key;
+    EXPECT_EQ(window.PlayerOrder.TargetPos.X, x) << c.key;
+    EXPECT_EQ(window.PlayerOrder.TargetPos.Y, y) << c.key;
   }
   // Waiting passes one world turn; Num5 while examining ends examining and passes none.
   const int turn = world.Turn;
