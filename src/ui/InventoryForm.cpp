@@ -157,18 +157,8 @@ TCitizen* TInventoryForm::PlayerInGame() const {
 }
 
 void TInventoryForm::showEvent(QShowEvent* event) {
-  // The place the preferences remember, taken once.
-  if (const TWindowPlacement& place = fForm->Prefs.Inventory; !fPlaced && place.Width > 0 && place.Height > 0)
-    setGeometry(place.posX, place.posY, place.Width, place.Height);
-  fPlaced = true;
   QWidget::showEvent(event);
   Refresh();
-}
-
-void TInventoryForm::hideEvent(QHideEvent* event) {
-  const QRect place = geometry();
-  fForm->Prefs.Inventory = {place.x(), place.y(), place.width(), place.height()};
-  QWidget::hideEvent(event);
 }
 
 void TInventoryForm::Refresh() {

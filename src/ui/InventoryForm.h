@@ -62,7 +62,6 @@ class TInventoryForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
 
  private:
   TCitizen* PlayerInGame() const;
@@ -73,5 +72,4 @@ class TInventoryForm : public QWidget {
   void ShowArmorMenu(TImage32* picture, const QPoint& pos);
 
   TDisplayForm* fForm;
-  bool fPlaced = false;
 };

@@ -309,16 +309,6 @@ TEST_F(InventoryFormTest, EscapeAndIClose) {
   }
 }
 
-TEST_F(InventoryFormTest, PlaceComesFromAndGoesToThePreferences) {
-  window.Prefs.Inventory = {40, 50, 320, 360};
-  Show();
-  EXPECT_EQ(form.geometry().size(), QSize(320, 360));
-  form.resize(300, 340);
-  form.close();
-  EXPECT_EQ(window.Prefs.Inventory.Width, 300);
-  EXPECT_EQ(window.Prefs.Inventory.Height, 340);
-}
-
 TEST_F(InventoryFormTest, NoGameShowsNothing) {
   ASSERT_TRUE(Carried().AddItem(itMiscItem, &medkit, 1));
   window.GameActive = false;
