@@ -198,17 +198,20 @@ void TDisplayForm::BuildMenus() {
   Attack1 = item(pop_rightclick, "Attack1", "Attack", &TDisplayForm::Attack1Click);
   MenuItem8 = item(pop_rightclick, "MenuItem8", "&Reload", &TDisplayForm::Reload1Click);
   pop_rightclick->addSeparator();
-  QMenu* aim = submenu(pop_rightclick, "MenuItem1", "Change Aim");
-  auto* aimGroup = new QActionGroup(this);
-  static const char* const kAimTexts[4] = {"Body", "Head", "Arms", "Legs"};
+  // "Body", "Head", "Arms", "Legs": a radio group whose tags are the aimed parts.
+  auto aimEntries = [this, &check](QMenu* menu, const char* const (&names)[4], std::array<QAction*, 4>& entries) {
+    static const char* const kAimTexts[4] = {"Body", "Head", "Arms", "Legs"};
+    auto* group = new QActionGroup(this);
+    for (int tag = 0; tag < 4; ++tag) {
+      QAction* a = check(menu, names[tag], kAimTexts[tag], [this, tag] { miBodyClick(tag); });
+      a->setData(tag);
+      group->addAction(a);
+      entries[static_cast<std::size_t>(tag)] = a;
+    }
+    entries[0]->setChecked(true);
+  };
   static const char* const kAimNames[4] = {"MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5"};
-  for (int tag = 0; tag < 4; ++tag) {
-    QAction* a = check(aim, kAimNames[tag], kAimTexts[tag], [this, tag] { miBodyClick(tag); });
-    a->setData(tag);
-    aimGroup->addAction(a);
-    MenuItemAim[static_cast<std::size_t>(tag)] = a;
-  }
-  MenuItemAim[0]->setChecked(true);
+  aimEntries(submenu(pop_rightclick, "MenuItem1", "Change Aim"), kAimNames, MenuItemAim);
   MenuItem6 = check(pop_rightclick, "MenuItem6", "&Burst Mode", &TDisplayForm::MenuItem6Click);
   connect(pop_rightclick, &QMenu::aboutToShow, this, &TDisplayForm::pop_rightclickPopup);
 
@@ -220,16 +223,8 @@ void TDisplayForm::BuildMenus() {
   // The attack menu of the creature pop-up.
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
-  QMenu* aim2 = submenu(PopupMenu1, "Aim1", "Aim");
-  auto* aimGroup2 = new QActionGroup(this);
   static const char* const kMiNames[4] = {"miBody", "miHead", "miArms", "miLegs"};
-  for (int tag = 0; tag < 4; ++tag) {
-    QAction* a = check(aim2, kMiNames[tag], kAimTexts[tag], [this, tag] { miBodyClick(tag); });
-    a->setData(tag);
-    aimGroup2->addAction(a);
-    miAim[static_cast<std::size_t>(tag)] = a;
-  }
-  miAim[0]->setChecked(true);
+  aimEntries(submenu(PopupMenu1, "Aim1", "Aim"), kMiNames, miAim);
   BurstShot1 = check(PopupMenu1, "BurstShot1", "&Burst Mode", &TDisplayForm::BurstShot1Click);
   PopupMenu1->addSeparator();
   Reload1 = item(PopupMenu1, "Reload1", "&Reload", &TDisplayForm::Reload1Click);
@@ -421,18 +416,22 @@ void TDisplayForm::OpenDocumentation() {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString((ProgramFolder() / "README.md").string())));
 }
 
+void TDisplayForm::ShowAim(const std::array<QAction*, 4>& entries, const TWeapon* weapon) const {
+  const bool aimed = weapon != nullptr && weapon->AimShot;
+  for (QAction* a : entries) a->setEnabled(aimed);
+  if (!aimed) {
+    entries[0]->setEnabled(true);
+    entries[0]->setChecked(true);
+  }
+  if (AimAt < entries.size()) entries[AimAt]->setChecked(true);
+}
+
 void TDisplayForm::pop_rightclickPopup() {
   TCitizen* player = PlayerCitizen();
   const TWeapon* weapon = player != nullptr ? player->GetWeapon() : nullptr;
   if (!BurstShot) MenuItem6->setChecked(false);
   MenuItem6->setEnabled(weapon != nullptr && weapon->BurstShot);
-  const bool aimed = weapon != nullptr && weapon->AimShot;
-  for (QAction* a : MenuItemAim) a->setEnabled(aimed);
-  if (!aimed) {
-    MenuItemAim[0]->setEnabled(true);
-    MenuItemAim[0]->setChecked(true);
-  }
-  if (AimAt < MenuItemAim.size()) MenuItemAim[AimAt]->setChecked(true);
+  ShowAim(MenuItemAim, weapon);
   Attack1->setEnabled(GameActive);
   MenuItem8->setEnabled(GameActive);
   Use1->setEnabled(GameActive);
@@ -451,13 +450,7 @@ void TDisplayForm::PopupMenu1Popup() {
   const bool burst = weapon != nullptr && weapon->BurstShot;
   BurstShot1->setEnabled(burst);
   MenuItem6->setEnabled(burst);
-  const bool aimed = weapon != nullptr && weapon->AimShot;
-  for (QAction* a : miAim) a->setEnabled(aimed);
-  if (!aimed) {
-    miAim[0]->setEnabled(true);
-    miAim[0]->setChecked(true);
-  }
-  if (AimAt < miAim.size()) miAim[AimAt]->setChecked(true);
+  ShowAim(miAim, weapon);
   Reload1->setEnabled(GameActive);
   if (auto* popUp = Windows.Get<TActionPopUpForm>("ActionPopUpForm")) {
     popUp->bt_use->setEnabled(false);

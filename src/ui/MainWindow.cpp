@@ -187,9 +187,7 @@ void TDisplayForm::BuildLayout() {
   ib_map = button("ib_map", 9);
   ib_chara = button("ib_chara", 10);
   connect(ib_reload, &TImage32::MouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    if (!ButtonIsActive(ib_reload)) return;
-    PlayerOrder.Action = paReload;
-    ExecuteOrders();
+    if (ButtonIsActive(ib_reload)) Reload1Click();
   });
   for (int i = 0; i < 5; ++i) {
     connect(ib_sc[static_cast<std::size_t>(i)], &TImage32::MouseDown, this,

@@ -27,6 +27,7 @@ class TPlayerGenForm;
 class TRichLog;
 class TTimer;
 class TWorld;
+struct TWeapon;
 
 
 struct TPlayerOrder {
@@ -266,6 +267,9 @@ class TDisplayForm : public QMainWindow {
   // The creature pop-up for a creature, at the mouse, modal.
   void ShowCreaturePopUp(const pCreature& creature);
   void StopRealtime();
+  // The aim entries of a menu for the weapon: all four with aimed shots, else "Body" alone and checked;
+  // the entry of AimAt checked.
+  void ShowAim(const std::array<QAction*, 4>& entries, const TWeapon* weapon) const;
 
   static void ButtonEnable(TImage32* bt);
   static void ButtonDisable(TImage32* bt);

@@ -316,6 +316,30 @@ TEST_F(GameMenusTest, WindowKeysToggleTheirWindowsAndEscHidesThem) {
   EXPECT_TRUE(window.Windows.Find("SpyForm")->isVisible());
 }
 
+TEST_F(GameMenusTest, ViewOptionsReachTheDisplayEngine) {
+  window.show();
+  StartGame();
+  TDisplayEngine& engine = *window.zDisplay;
+  ClickMenu({"&Settings", "Resize Mode", "Standard 1:1"});
+  EXPECT_TRUE(engine.Keep11Ratio);
+  ClickMenu({"&Settings", "Resize Mode", "Autofit Window"});
+  EXPECT_FALSE(engine.Keep11Ratio);
+  EXPECT_TRUE(window.Autofit1->isChecked());
+  EXPECT_FALSE(window.N111->isChecked());
+  ClickMenu({"&Settings", "Keep Aspect Ratio"});
+  EXPECT_FALSE(engine.KeepAspectRatio);
+  EXPECT_FALSE(window.ResizeMode1->isEnabled()) << "the resize modes need the aspect ratio kept";
+  ClickMenu({"&Settings", "Keep Aspect Ratio"});
+  EXPECT_TRUE(engine.KeepAspectRatio);
+  EXPECT_TRUE(window.ResizeMode1->isEnabled());
+  ClickMenu({"&Settings", "Hide in-game cursor"});
+  EXPECT_TRUE(engine.HideMyCursor);
+  ClickMenu({"&Settings", "Hide mouse cursor"});
+  EXPECT_EQ(window.out_game->cursor().shape(), Qt::BlankCursor);
+  ClickMenu({"&Settings", "Hide mouse cursor"});
+  EXPECT_EQ(window.out_game->cursor().shape(), Qt::CrossCursor);
+}
+
 TEST_F(GameMenusTest, RightClickMenuFollowsTheWeaponAndTheAim) {
   window.show();
   StartGame();
