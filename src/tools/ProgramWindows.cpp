@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "tools/DebugEditor.h"
 #include "tools/RoadGenForm.h"
 #include "tools/SpyForm.h"
+#include "tools/StatsForm.h"
 #include "tools/TeleportForm.h"
 #include "tools/editors/BodyEditor.h"
 #include "tools/editors/ItemEditors.h"
@@ -28,7 +30,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   auto placeholder = [&w](const char* name, const char* caption) {
     w.Add(name, TGameWindows::Placeholder(name, caption));
   };
-  placeholder("MainForm", "Vantrel SDK [Debug Editor]");
+  w.Add("MainForm", std::make_unique<TMainForm>(DisplayForm));
   DisplayForm.InitForm = static_cast<TInitForm*>(w.Add("InitForm", std::make_unique<TInitForm>()));
   DisplayForm.GameSetupForm =
       static_cast<TGameSetupForm*>(w.Add("GameSetupForm", std::make_unique<TGameSetupForm>(&DisplayForm)));
@@ -47,7 +49,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("ItemEditForm", std::make_unique<TItemEditForm>());
   placeholder("SectorEditForm", "Sector Editor");
   w.Add("ContainerForm", std::make_unique<TContainerForm>(&DisplayForm));
-  placeholder("StatsForm", "Vantrel [SDK] - Engine Monitor");
+  w.Add("StatsForm", std::make_unique<TStatsForm>(DisplayForm));
   w.Add("CtrlInfoForm", std::make_unique<TCtrlInfoForm>(&DisplayForm));
   w.Add("FactionEditorForm", std::make_unique<TFactionEditorForm>());
   w.Add("TeleportForm", std::make_unique<TTeleportForm>(DisplayForm));
