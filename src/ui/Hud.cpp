@@ -2,7 +2,9 @@
 // shortcut hints and the mouse over the view.
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 
@@ -13,6 +15,7 @@
 #include "platform/RichLog.h"
 #include "ui/CharaForm.h"
 #include "ui/DisplayEngine.h"
+#include "ui/InventoryForm.h"
 #include "ui/MainWindow.h"
 #include "world/Map.h"
 #include "world/World.h"
@@ -105,6 +108,9 @@ void TDisplayForm::BuildHud() {
   QFont font("Tahoma");
   font.setPixelSize(11);
   setFont(font);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
   auto label = [](QWidget* parent, const char* name, const char* text, int x, int y) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -294,6 +300,9 @@ void TDisplayForm::RefreshTargetPanel(const TCitizen& player) {
 void TDisplayForm::RefreshPlayerWindows() {
   if (auto* chara = Windows.Get<TCharaForm>("CharaForm"); chara != nullptr && chara->isVisible()) {
     chara->PeopleToWindow(Player);
+  }
+  if (auto* inventory = Windows.Get<TInventoryForm>("InventoryForm"); inventory != nullptr && inventory->isVisible()) {
+    inventory->Refresh();
   }
 }
 

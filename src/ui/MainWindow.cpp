@@ -660,6 +660,12 @@ void TDisplayForm::HandleKeyBoardInput(int key) {
       zDisplay->ExamineMode = false;
       const TPos at = zDisplay->ExaminePos;
       pMap map = player->CurrentMap;
+      if (const pActivator& object = map->Nodes[static_cast<std::size_t>(at.X)][static_cast<std::size_t>(at.Y)].Activator;
+          Deref(object) != nullptr) {
+        CurrentTarget.Kind = tgActivator;
+        CurrentTarget.Creature.reset();
+        CurrentTarget.Object = object;
+      }
       for (const pCreature& c : map->NPCList) {
         const TCitizen* npc = Deref(c);
         if (IsCreatureAlive(c) && npc->Position.X == at.X && npc->Position.Y == at.Y && c != Player) {
@@ -670,6 +676,7 @@ void TDisplayForm::HandleKeyBoardInput(int key) {
           order = true;
         }
       }
+      RefreshTargetInfo(CurrentTarget);
     }
   } else if (key == 'W') {
     ib_runtoggleClick();

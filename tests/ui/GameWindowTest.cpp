@@ -216,13 +216,13 @@ TEST_F(GameWindowTest, StepsAcrossMapEdgesAndClicksIntoObjects) {
   for (const Edge& e : edges) {
     TMap& map = *world.CurrentMap;
     const pMap next = map.*e.exit;
-    if (next == nullptr) continue;
-    ++crossed;
     const int16_t mid = static_cast<int16_t>(map.MaxX / 2);
     const bool horizontal = e.key == Qt::Key_4 || e.key == Qt::Key_6;
     const int16_t edge = static_cast<int16_t>(e.key == Qt::Key_4 || e.key == Qt::Key_8 ? 0 : map.MaxX - 1);
     Player().Position = horizontal ? TPos{edge, mid} : TPos{mid, edge};
     QTest::keyClick(window.out_game, e.key, Qt::KeypadModifier);
+    if (next == nullptr) continue;
+    ++crossed;
     EXPECT_EQ(window.PlayerOrder.TargetMap, next) << e.key;
     EXPECT_EQ(horizontal ? window.PlayerOrder.TargetPos.X : window.PlayerOrder.TargetPos.Y,
               edge == 0 ? map.MaxX - 1 : 0)
@@ -231,8 +231,28 @@ TEST_F(GameWindowTest, StepsAcrossMapEdgesAndClicksIntoObjects) {
     EXPECT_EQ(window.rich_log->Lines().back(), "Entering " + next->Name + "...") << e.key;
   }
   EXPECT_GT(crossed, 0) << "a sector of a 5 x 5 city has a neighbour";
+  // The city's corner sectors: a step over the city's border stays on the edge tile.
+  struct Border {
+    int sx, sy;
+    Qt::Key key;
+    int16_t x, y;
+  };
+  const int last = world.Settings.CityWidth - 1;
+  const int16_t far = static_cast<int16_t>(world.SectorMap(0, 0)->MaxX - 1);
+  const Border borders[] = {{0, 0, Qt::Key_4, 0, 0},            {0, 0, Qt::Key_8, 0, 0},
+                            {last, last, Qt::Key_6, far, far},  {last, last, Qt::Key_2, far, far}};
+  for (const Border& b : borders) {
+    const pMap corner = world.SectorMap(b.sx, b.sy);
+    world.CurrentMap = corner;
+    Player().CurrentMap = corner;
+    Player().Position = {b.x, b.y};
+    QTest::keyClick(window.out_game, b.key, Qt::KeypadModifier);
+    EXPECT_EQ(window.PlayerOrder.TargetMap, corner) << b.key;
+    EXPECT_EQ(window.PlayerOrder.TargetPos.X, b.x) << b.key;
+    EXPECT_EQ(window.PlayerOrder.TargetPos.Y, b.y) << b.key;
+  }
 
-  // A click next to the player on an object that blocks the way uses it; on a door it is a step.
+  // A click next to the player on an object that blocks the way uses it.
   TMap& map = *world.CurrentMap;
   TPos east{static_cast<int16_t>(map.MaxX / 2), static_cast<int16_t>(map.MaxY / 2)};
   while (ObjectOn(map.Nodes[static_cast<std::size_t>(east.X)][static_cast<std::size_t>(east.Y)]) != nullptr) ++east.Y;

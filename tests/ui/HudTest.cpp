@@ -93,6 +93,10 @@ TEST_F(HudTest, TargetPanelByKindOfTarget) {
     EXPECT_TRUE(window.lbl_select->isHidden());
   }
 
+  // A location past the map's edge shows nothing new.
+  window.RefreshTargetInfo({tgLocation, window.Player, {}, {0, static_cast<int16_t>(Map().MaxY)}});
+  EXPECT_EQ(window.lbl_trelation->text().toStdString(), node.Data->Name.str());
+
   // Creatures: the relation by attacker, faction and what their current job aims at.
   const std::vector<TPos> free = SeenFreeTiles();
   ASSERT_GE(free.size(), 5u);
@@ -213,6 +217,35 @@ TEST_F(HudTest, HostileOnlyCyclingTakesFoesAndThoseFightingOrFleeingThePlayer) {
   EXPECT_EQ(window.rich_log->Lines().size(), lines);
 }
 
+TEST_F(HudTest, ExaminingEndsOnTheObjectOrCreatureUnderTheCursor) {
+  const std::vector<TPos> free = SeenFreeTiles();
+  ASSERT_GE(free.size(), 2u);
+  const pActivator box = World().BuildActivator(atContainer, free[0], &Map());
+  ASSERT_NE(Deref(box), nullptr);
+  const int turn = World().Turn;
+  auto examine = [this](TPos at) {
+    QTest::keyClick(window.out_game, Qt::Key_X);
+    ASSERT_TRUE(window.zDisplay->ExamineMode);
+    window.zDisplay->ExaminePos = at;
+    QTest::keyClick(window.out_game, Qt::Key_X);
+    ASSERT_FALSE(window.zDisplay->ExamineMode);
+  };
+  examine(free[0]);
+  EXPECT_EQ(window.CurrentTarget.Kind, tgActivator);
+  EXPECT_EQ(window.CurrentTarget.Object, box);
+  EXPECT_FALSE(window.pan_target->isHidden());
+  EXPECT_EQ(window.lbl_trelation->text().toStdString(), Deref(box)->Name);
+  EXPECT_EQ(World().Turn, turn);
+
+  const pCreature someone = MakeCreature(free[1]);
+  examine(free[1]);
+  EXPECT_EQ(window.CurrentTarget.Creature, someone);
+  EXPECT_EQ(window.zDisplay->Selected, someone);
+  EXPECT_EQ(window.PlayerOrder.Action, paSelectMode);
+  EXPECT_EQ(window.rich_log->Lines().back(), Deref(someone)->DescriptionFull());
+  EXPECT_EQ(window.lbl_select->text().toStdString(), Deref(someone)->Name);
+}
+
 TEST_F(HudTest, BodyNeedsTimesAndTheWeaponPicture) {
   ASSERT_TRUE(Player().MyBody);
   TBodyPartInfo arms = Player().MyBody->fGetPartInfo(bpArm);
@@ -291,6 +324,16 @@ TEST_F(HudTest, MouseOverTheViewShowsTheTileWithoutChangingTheTarget) {
   EXPECT_EQ(window.lastpos.X, Player().Position.X);
   EXPECT_FALSE(window.pan_target->isHidden()) << "the player's tile is a location";
   EXPECT_EQ(window.CurrentTarget.Kind, tgNone);
+  // Past the map's east edge the panel keeps what it showed.
+  Player().Position.X = static_cast<int16_t>(Map().MaxX - 1);
+  QPoint beyond;
+  for (int x = centre.x(); x < window.out_game->width() && beyond.isNull(); ++x) {
+    if (window.MouseToPos({x, centre.y()}).X == Map().MaxX) beyond = {x + 2, centre.y()};
+  }
+  ASSERT_FALSE(beyond.isNull());
+  QTest::mouseMove(window.out_game, beyond);
+  EXPECT_EQ(window.zDisplay->CursorPos.X, Map().MaxX);
+  EXPECT_FALSE(window.pan_target->isHidden());
 
   // A click on the log gives the keys back to the view.
   window.rich_log->setFocus();
