@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Files.h"
@@ -168,6 +169,24 @@ TEST(CityChecksTest, FaultLogKeepsOnlyFaultLines) {
   EXPECT_EQ(log.Faults, (std::vector<std::string>{"- Create Region [1,1] -> ERROR",
                                                   "3: Cop - Ann : Exception: Walking - Main Order: is working"}));
   EXPECT_EQ(log.LineCount, 4);
+}
+
+// Which lines count as faults: the rules' own fallbacks to the idle list do not, for those jobs only.
+TEST(CityChecksTest, FaultLinesAndTheRulesOwnFallbacks) {
+  const std::pair<const char*, bool> lines[] = {
+      {"9: M[1,1]P[2,2] Cop - Ann : Exception: Walking - Main Order: is working", true},
+      {"- Create Region [1,1] - Seed:7 Type:Downtown -> ERROR", true},
+      {"9: M[1,1]P[2,2] Cop - Ann : Impossible to build order: is working", true},
+      {"9: M[1,1]P[2,2] Cop - Ann : Impossible to build order: is hungry", true},
+      {"9: M[1,1]P[2,2] Unemployed - Ann : Impossible to build order: is hungry", true},
+      {"9: M[1,1]P[2,2] Unemployed - Ann : Impossible to build order: is working", false},
+      {"9: M[1,1]P[2,2] Factory Worker - Ann : Impossible to build order: is working", false},
+      {"9: M[1,1]P[2,2] Cop - Ann : Impossible to build order: is fighting", false},
+      {"9: M[1,1]P[2,2] Cop - Ann : Impossible to build order: is fleeing", false},
+      {"9: M[1,1]P[2,2] Cop - Ann : Impossible to build order: is addicted", false},
+      {"9: M[1,1]P[2,2] Cop - Ann : Hungry - AdjacentNode Error", false},
+  };
+  for (const auto& [line, fault] : lines) EXPECT_EQ(IsFaultLine(line), fault) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, CityPlaysTest, testing::ValuesIn(AllCases()),
