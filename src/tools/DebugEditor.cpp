@@ -308,11 +308,7 @@ void TMainForm::StepToClick() {
               .append(Ms(clock))
               .append("ms]"));
   MoveMarker(GfxNPC, NPC);
-  if (cbFoV->isChecked()) {
-    ShowFoVClick();
-  } else {
-    Draw();
-  }
+  FoVOrDraw();
 }
 
 void TMainForm::IdleClick() {
@@ -320,6 +316,10 @@ void TMainForm::IdleClick() {
   if (!c) return;
   c->MoveIdle();
   MoveMarker(GfxNPC, NPC);
+  FoVOrDraw();
+}
+
+void TMainForm::FoVOrDraw() {
   if (cbFoV->isChecked()) {
     ShowFoVClick();
   } else {

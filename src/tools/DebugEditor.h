@@ -84,6 +84,8 @@ class TMainForm : public QWidget {
   // Every object and zone of the current map removed from the world, ignoring failures.
   void ReleaseMapContent();
   void MoveMarker(PJbGraphItem marker, const pCreature& creature) const;
+  // After a move of the first creature: its field of view when "View FoV" is ticked, else the items.
+  void FoVOrDraw();
   void GameClosing();
 
   TDisplayForm& fDisplay;

@@ -184,6 +184,8 @@ void TSpyForm::LoadNpcList() {
 }
 
 void TSpyForm::Inspect(const pCreature& creature) {
+  // F9 may come before the window was ever shown.
+  if (!World()) world = fDisplay.GameActive ? fDisplay.WorldMap.get() : nullptr;
   npc = creature;
   NPCToDisplay(npc);
 }

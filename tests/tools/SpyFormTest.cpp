@@ -25,6 +25,7 @@
 #include "support/Town.h"
 #include "support/WorldBuilder.h"
 #include "tools/editors/BodyEditor.h"
+#include "tools/ToolWindowDriver.h"
 #include "tools/editors/EditorControls.h"
 #include "ui/CharaForm.h"
 #include "ui/ContainerForm.h"
@@ -33,19 +34,6 @@
 #include "ui/MainWindow.h"
 
 namespace {
-
-using TRows = std::vector<std::vector<std::string>>;
-
-std::string Text(const QLabel* label) { return FromQString(label->text()); }
-
-TRows Rows(const TReportList* list) {
-  TRows rows;
-  for (int row = 0; row < list->RowCount(); ++row) {
-    rows.emplace_back();
-    for (int column = 0; column < list->columnCount(); ++column) rows.back().push_back(list->Cell(row, column));
-  }
-  return rows;
-}
 
 std::vector<std::string> Entries(const QComboBox* combo) {
   std::vector<std::string> entries;
@@ -95,18 +83,6 @@ void ExpectShows(const TSpyForm& spy, TCitizen& c) {
                        o.CurrentZone ? ZoneTypeToString(o.CurrentZone->ZoneType) : "none"});
   }
   EXPECT_EQ(Rows(spy.lv_objassets), objects);
-}
-
-// Runs the event loop until the condition holds; false after five seconds.
-template <class F>
-bool WaitFor(F condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > 5000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
 }
 
 class SpyFormTest : public ::testing::Test {

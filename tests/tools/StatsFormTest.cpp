@@ -21,6 +21,7 @@
 #include "support/ItemRecords.h"
 #include "support/QtTestApp.h"
 #include "support/WorldBuilder.h"
+#include "tools/ToolWindowDriver.h"
 #include "tools/editors/EditorControls.h"
 #include "ui/InitForm.h"
 #include "ui/MainWindow.h"
@@ -28,33 +29,9 @@
 
 namespace {
 
-using TRows = std::vector<std::vector<std::string>>;
-
-std::string Text(const QLabel* label) { return FromQString(label->text()); }
-
-TRows Rows(const TReportList* list) {
-  TRows rows;
-  for (int row = 0; row < list->RowCount(); ++row) {
-    rows.emplace_back();
-    for (int column = 0; column < list->columnCount(); ++column) rows.back().push_back(list->Cell(row, column));
-  }
-  return rows;
-}
-
 std::vector<QPointF> Points(const TTurnChart& chart, std::size_t series) {
   const QList<QPointF> points = chart.Series.at(series)->points();
   return {points.begin(), points.end()};
-}
-
-template <class F>
-bool WaitFor(F condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > 5000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
 }
 
 class StatsFormTest : public ::testing::Test {
