@@ -43,7 +43,8 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("ZoneEditForm", std::make_unique<TZoneEditForm>());
   w.Add("NpcEditForm", std::make_unique<TNpcEditForm>());
   w.Add("CharaForm", std::make_unique<TCharaForm>(DisplayForm));
-  w.Add("SpyForm", std::make_unique<TSpyForm>(DisplayForm));
+  auto* spy = static_cast<TSpyForm*>(w.Add("SpyForm", std::make_unique<TSpyForm>(DisplayForm)));
+  DisplayForm.InspectCreature = [spy](const pCreature& creature) { spy->Inspect(creature); };
   w.Add("DurationForm", std::make_unique<TDurationForm>(&DisplayForm));
   w.Add("EffectEditForm", std::make_unique<TEffectEditForm>());
   w.Add("ItemEditForm", std::make_unique<TItemEditForm>());
