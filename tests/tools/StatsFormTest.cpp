@@ -64,7 +64,8 @@ class StatsFormTest : public ::testing::Test {
       bool dead;
     };
     for (const TPerson& p : {TPerson{jtCop, 100, false}, {jtCop, 40, false}, {jtCop, 1000, true},
-                             {jtDoctor, 10, false}, {jtZombie, 0, false}, {jtAny, 200, false}}) {
+                             {jtDoctor, 10, false}, {jtZombie, 0, false}, {jtAny, 200, false},
+                             {jtUnemployed, 0, false}}) {
       const pCreature c = b.PlaceCitizen(b.Map(0, 0), {5, 5}, p.job);
       Deref(c)->Money = p.money;
       Deref(c)->fAlive = true;
@@ -105,17 +106,19 @@ TEST_F(StatsFormTest, PeoplePerJobOnShow) {
   EXPECT_EQ(Rows(stats.lv_job), expected);
   EXPECT_EQ(stats.lv_job->Cell(jtCop, 1), "2") << "the dead cop is not counted";
   EXPECT_EQ(stats.lv_job->Cell(jtZombie, 1), "1");
+  EXPECT_EQ(stats.lv_job->Cell(jtUnemployed, 1), "1");
 
   world->StarveCount = 5;
   QTest::mouseClick(stats.Button1, Qt::LeftButton);
   EXPECT_EQ(Text(stats.lbl_starve), "5");
+  EXPECT_EQ(Rows(stats.lv_job), expected) << "the rows made again, not added";
 }
 
 TEST_F(StatsFormTest, WealthAndTheStockOfTheSectorMaps) {
   Start();
   stats.show();
   QTest::mouseClick(stats.bt_eco, Qt::LeftButton);
-  EXPECT_EQ(Text(stats.lbl_money), "350 dollars - avg: 58") << "the dead's 1000 left out, but the dead counted in 6";
+  EXPECT_EQ(Text(stats.lbl_money), "350 dollars - avg: 50") << "the dead's 1000 left out, but the dead counted in 7";
   // Food 7 + 3 (the upper floor's 50 left out), medicine 0, drugs 1, tech 9, luxury 0, misc 2 + 4 of no type.
   const double stock[] = {10, 0, 1, 9, 0, 6};
   for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(Points(stats.Chart1, i), (std::vector<QPointF>{{7, stock[i]}})) << i;
