@@ -74,6 +74,7 @@ TEST_F(GameWindowTest, ExitWritesTheDialogsControlsAndTheWindowPlacements) {
   setup.ed_wx->setValue(8);
   setup.ed_seed->setValue(77);
   setup.ck_respawn->setChecked(false);
+  setup.ComboBox1->setCurrentIndex(2);
   inventory->setGeometry(40, 50, 300, 200);
   const QRect placed = inventory->geometry();
   window.Exit1->trigger();
@@ -82,6 +83,7 @@ TEST_F(GameWindowTest, ExitWritesTheDialogsControlsAndTheWindowPlacements) {
   EXPECT_EQ(read.CityX, 8);
   EXPECT_EQ(read.Seed, 77);
   EXPECT_FALSE(read.Respawn);
+  EXPECT_EQ(read.Mode, 2);
   EXPECT_EQ(read.Skin, "Default") << "the skin box holds its design value before the dialog was shown";
   EXPECT_EQ(QRect(read.Inventory.posX, read.Inventory.posY, read.Inventory.Width, read.Inventory.Height), placed);
 

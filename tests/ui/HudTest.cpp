@@ -124,6 +124,17 @@ TEST_F(HudTest, TargetPanelByKindOfTarget) {
   EXPECT_TRUE(window.lbl_hitchance->text().endsWith(QString::fromStdString("% (" + BodyPartToString(bpHead) + ")")))
       << window.lbl_hitchance->text().toStdString();
   EXPECT_TRUE(window.lbl_tweapon->isHidden()) << "bare hands show no weapon";
+  TCitizen& armed = *Deref(creatures[0]);
+  TInventorySlot pistol;
+  for (const TInventorySlot& slot : Player().Inventory->List) {
+    if (slot.Weapon() != nullptr) pistol = slot;
+  }
+  ASSERT_NE(pistol.Weapon(), nullptr);
+  ASSERT_TRUE(armed.Inventory && armed.Inventory->AddItem(pistol));
+  armed.Equipped = static_cast<int16_t>(armed.Inventory->GetSlot(itWeapon, pistol.Data));
+  window.RefreshTargetInfo({tgCreature, creatures[0], {}, free[0]});
+  EXPECT_FALSE(window.lbl_tweapon->isHidden());
+  EXPECT_EQ(window.lbl_tweapon->text().toStdString(), pistol.Weapon()->Name.str());
   window.BurstShot = true;
   window.RefreshTargetInfo({tgCreature, creatures[0], {}, free[0]});
   EXPECT_TRUE(window.lbl_hitchance->text().endsWith("%")) << "burst fire aims at the body, unnamed";
