@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -173,6 +174,25 @@ TEST_F(DebugEditorGameTest, ClearMapThenTheCityLivesOn) {
   const std::vector<std::string> faults = CityFaults(world, 5000);
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
   sandbox.close();
+}
+
+TEST_F(DebugEditorTest, FieldOfViewAndZonesStayUntilTheNextDrawing) {
+  b.Paint(b.Map(0, 0), {"..........", "..........", "..........", "..#######."});
+  b.AddZone(b.Map(0, 0), {6, 6}, {7, 8}, ztPark);
+  Start({1, 1});
+  const int items = sandbox.Display->Count();
+  QTest::keyClick(sandbox.cbFoV, Qt::Key_Space);
+  EXPECT_EQ(LastLog().rfind("Show FoV [", 0), 0u);
+  constexpr TColor32 kSeen = 0x00FF0000;
+  EXPECT_EQ(CellPixel(5, 1), kSeen);
+  EXPECT_EQ(CellPixel(1, 1), kRedMarker) << "not its own tile";
+  EXPECT_EQ(CellPixel(5, 7), 0x00662211u) << "behind the wall";
+  EXPECT_EQ(sandbox.Display->Count(), items) << "the picture keeps the field, the items do not";
+  EXPECT_TRUE(sandbox.itemlist.empty());
+
+  QTest::mouseClick(sandbox.bt_zones, Qt::LeftButton);
+  for (const auto& [x, y] : {std::pair{6, 6}, {7, 8}, {6, 8}}) EXPECT_EQ(CellPixel(x, y), kSeen) << x << "," << y;
+  EXPECT_EQ(CellPixel(8, 8), 0x00662211u);
 }
 
 TEST_F(DebugEditorTest, EveryShowAddsATestCreature) {

@@ -166,7 +166,7 @@ TEST_F(StatsFormTest, EngineCountersAndReset) {
 TEST_F(StatsFormTest, ObjectsOfTheViewedMapFromTheListAndFromTheTiles) {
   pMap map = world->CurrentMap;
   const pZone shop = b.AddZone(map, {6, 0}, {11, 4}, ztMiscShop);
-  const pActivator crate = b.PlaceContainer(map, {8, 2}, shop);
+  const pActivator crate = b.PlaceContainer(map, {8, 0}, shop);
   Deref(crate)->Name = "Crate";
   const pActivator apple = b.PlaceContainer(map, {3, 9});
   Deref(apple)->Name = "apple";
@@ -184,7 +184,7 @@ TEST_F(StatsFormTest, ObjectsOfTheViewedMapFromTheListAndFromTheTiles) {
   EXPECT_EQ(Rows(stats.lv_objects),
             (TRows{{"apple", "[3-9]", container, map->Name, "** NO **", "** NONE **"},
                    {"box", "[1-1]", container, map->Name, "Yes", "** NONE **"},
-                   {"Crate", "[8-2]", container, map->Name, "Yes", ZoneTypeToString(ztMiscShop)},
+                   {"Crate", "[8-0]", container, map->Name, "Yes", ZoneTypeToString(ztMiscShop)},
                    {"Zebra", "[4-9]", container, "** UNDEF **", "Yes", "** NONE **"}}))
       << "sorted by name whatever the case";
 
