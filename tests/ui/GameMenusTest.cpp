@@ -246,6 +246,17 @@ TEST_F(GameMenusTest, EveryEntryWithItsSeparatorsAndStateWithoutAndWithAGame) {
   EXPECT_EQ(window.TimerDebug->Interval(), 500);
   EXPECT_FALSE(window.TimerDebug->Enabled());
   EXPECT_EQ(window.Fullscreen1->shortcut(), QKeySequence(Qt::Key_F12));
+  // The right-click menu's entries in order; its three orders are greyed without a game.
+  std::vector<std::string> popup;
+  DumpMenu(window.pop_rightclick, "", true, popup);
+  EXPECT_EQ(popup, (std::vector<std::string>{"/Use +", "/-", "/Attack +", "/&Reload +", "/-", "/Change Aim +",
+                                             "/Change Aim/Body +", "/Change Aim/Head +", "/Change Aim/Arms +",
+                                             "/Change Aim/Legs +", "/&Burst Mode +"}));
+  window.pop_rightclick->popup({0, 0});
+  EXPECT_FALSE(window.Use1->isEnabled());
+  EXPECT_FALSE(window.Attack1->isEnabled());
+  EXPECT_FALSE(window.MenuItem8->isEnabled());
+  window.pop_rightclick->hide();
   // The window entries do nothing without a game.
   window.Character1Click();
   window.Inventory1Click();
@@ -391,6 +402,24 @@ TEST_F(GameMenusTest, RightClickMenuFollowsTheWeaponAndTheAim) {
   window.Attack1->trigger();
   EXPECT_EQ(window.PlayerOrder.Action, paAttackLoc);
   EXPECT_EQ(window.rich_log->Lines().back(), "You are too tired to attack.");
+  // "Use" on an object target uses it, on a creature target steals from it.
+  pActivator far;
+  for (const pActivator& a : Player().CurrentMap->Activators)
+    if (Deref(a) != nullptr && Player().GetDistanceTo(a) >= 2) far = a;
+  ASSERT_TRUE(far);
+  window.CurrentTarget = {tgActivator, {}, far, Deref(far)->Position};
+  window.Use1->trigger();
+  EXPECT_EQ(window.PlayerOrder.Action, paInteract);
+  EXPECT_EQ(window.PlayerOrder.Mode, 0);
+  EXPECT_EQ(window.PlayerOrder.TargetObj, far);
+  pCreature npc;
+  for (const pCreature& c : World().People)
+    if (c != window.Player && IsCreatureAlive(c) && Deref(c)->CurrentMap != Player().CurrentMap) npc = c;
+  ASSERT_TRUE(npc);
+  window.CurrentTarget = {tgCreature, npc, {}, Deref(npc)->Position};
+  window.Use1->trigger();
+  EXPECT_EQ(window.PlayerOrder.Mode, 11);
+  EXPECT_EQ(window.PlayerOrder.TargetNPC, npc);
 }
 
 TEST_F(GameMenusTest, WeaponMenuListsTheDefaultWeaponThenEachCarriedOne) {

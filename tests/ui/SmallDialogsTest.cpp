@@ -238,13 +238,28 @@ TEST_F(SmallDialogsGameTest, CreaturePopUpOnARightClickShowsAndFollowsItsCreatur
     EXPECT_FALSE(popUp->bt_use->isEnabled());
     EXPECT_FALSE(popUp->memo_desc->toPlainText().isEmpty());
     EXPECT_NE(popUp->lbl_hostile->text(), "Hostile");
-    // Fleeing from the player reads as hostile.
+    // One of the player's own faction is friendly.
+    const auto faction = n.FactionID;
+    n.FactionID = Player().FactionID;
+    popUp->RefreshNPC();
+    EXPECT_EQ(popUp->lbl_hostile->text(), "Friendly");
+    EXPECT_EQ(popUp->lbl_hostile->styleSheet(), "color: rgb(0,128,0);");
+    n.FactionID = faction;
+    // Walking to the player is not hostile; fleeing from the player is.
+    TAIJob walk = TOrderManager::NewEmptyJob();
+    walk.Order = aoWalking;
+    walk.DestPeople = window.Player;
+    n.Orders.AddJob(walk);
+    popUp->RefreshNPC();
+    EXPECT_NE(popUp->lbl_hostile->text(), "Hostile");
+    n.Orders.ClearJobList();
     TAIJob flee = TOrderManager::NewEmptyJob();
     flee.Order = aoFlee;
     flee.DestPeople = window.Player;
     n.Orders.AddJob(flee);
     popUp->RefreshNPC();
     EXPECT_EQ(popUp->lbl_hostile->text(), "Hostile");
+    EXPECT_EQ(popUp->lbl_hostile->styleSheet(), "color: rgb(255,0,0);");
     // Two tiles away it cannot be robbed.
     NpcBeside(2);
     popUp->RefreshNPC();
