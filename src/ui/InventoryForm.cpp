@@ -1,7 +1,7 @@
 #include "ui/InventoryForm.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,14 +98,7 @@ TInventoryForm::TInventoryForm(TDisplayForm* form) : QWidget(form, Qt::Window), 
   grid->addWidget(lbl_dt, row++, 0);
   grid->setRowStretch(row, 1);
   // A right click on the weapon opens the game window's weapon menu, as on the HUD.
-  for (QWidget* w : {static_cast<QWidget*>(lbl_weapon), static_cast<QWidget*>(im_current)}) {
-    w->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& pos) {
-      QContextMenuEvent event(QContextMenuEvent::Mouse, fForm->lbl_weapon->rect().center(),
-                              w->mapToGlobal(pos));
-      QApplication::sendEvent(fForm->lbl_weapon, &event);
-    });
-  }
+  for (QWidget* w : {static_cast<QWidget*>(lbl_weapon), static_cast<QWidget*>(im_current)}) w->installEventFilter(this);
 
   auto* right = new QWidget(this);
   auto* column = new QVBoxLayout(right);
@@ -154,6 +147,15 @@ TCitizen* TInventoryForm::PlayerInGame() const {
   if (!fForm->GameActive || !fForm->WorldMap) return nullptr;
   TCitizen* player = Deref(fForm->Player);
   return player && player->Inventory ? player : nullptr;
+}
+
+bool TInventoryForm::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == lbl_weapon || watched == im_current) && event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton && fForm->pop_weapons) {
+    fForm->pop_weapons->popup(QCursor::pos());
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TInventoryForm::showEvent(QShowEvent* event) {

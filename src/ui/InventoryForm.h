@@ -62,6 +62,7 @@ class TInventoryForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TCitizen* PlayerInGame() const;

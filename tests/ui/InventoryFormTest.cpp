@@ -301,6 +301,15 @@ TEST_F(InventoryFormTest, InfoEntryOpensTheSheetOfTheKindFilled) {
   EXPECT_EQ(armorSheet->lbl_name->text(), "Vest");
 }
 
+TEST_F(InventoryFormTest, RightClickOnTheWeaponOpensTheGameWindowsWeaponMenu) {
+  Show();
+  for (QWidget* w : {static_cast<QWidget*>(form.lbl_weapon), static_cast<QWidget*>(form.im_current)}) {
+    QTest::mousePress(w, Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(window.pop_weapons->isVisible()) << w->objectName().toStdString();
+    window.pop_weapons->close();
+  }
+}
+
 TEST_F(InventoryFormTest, EscapeAndIClose) {
   for (Qt::Key key : {Qt::Key_Escape, Qt::Key_I}) {
     Show();
