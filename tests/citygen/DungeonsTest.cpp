@@ -88,7 +88,7 @@ TEST(DungeonTest, EnemiesByCountAndLevel) {
   const struct {
     int min, max, level, lo, hi;
   } cases[] = {{2, 5, 0, 3, 5}, {2, 2, 1, 3, 3}, {4, 1, 0, 5, 5} /* Max below Min counts as Min */,
-               {1, 3, 2, 0, 0} /* beyond the top floor */};
+               {1, 3, 2, 0, 0} /* beyond the top floor */, {1, 3, -1, 0, 0} /* below the ground */};
   for (const auto& k : cases) {
     int fewest = 1000, most = -1;
     for (uint32_t seed = 1; seed <= 16; ++seed) {
@@ -122,8 +122,9 @@ TEST(DungeonTest, EnemiesByCountAndLevel) {
 TEST(DungeonTest, LockLevelsAroundTheirBase) {
   const struct {
     int lockLevel, base, spread, lo, hi;
-  } cases[] = {{0, 0, 0, 0, 0},   {1, 15, 2, 14, 16}, {5, 85, 8, 78, 92},
-               {6, 100, 10, 91, 100}, {9, 50, 5, 46, 54}};
+  } cases[] = {{0, 0, 0, 0, 0},     {1, 15, 2, 14, 16},   {2, 30, 3, 28, 32}, {3, 50, 5, 46, 54},
+               {4, 70, 7, 64, 76},   {5, 85, 8, 78, 92},   {6, 100, 10, 91, 100}, {7, 50, 5, 46, 54},
+               {-1, 50, 5, 46, 54}};
   for (const auto& k : cases) {
     for (uint32_t seed = 1; seed <= 4; ++seed) {
       TLair lair;
@@ -248,6 +249,7 @@ TEST(DungeonTest, ReplacesTheBuildingInItsCell) {
     f.AddZoneDef("shop", ztMiscShop);
     TBuilding& other = f.AddBuilding(40, 40, 48, 48);
     f.Construct(other, f.AddBuildingDef("store", ztMiscShop, bsSmall, "shop"));
+    f.AddBuilding(50, 10, 58, 18);  // planned, never given a definition: passed over
     auto& old = dynamic_cast<TBuilding&>(*lair.cell->Get());
     // The dungeon's zone goes where the old one stood: between two other zones.
     const pZone extra = f.Sector()->NewZone();
