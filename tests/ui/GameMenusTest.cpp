@@ -337,8 +337,10 @@ TEST_F(GameMenusTest, ViewOptionsReachTheDisplayEngine) {
   EXPECT_FALSE(engine.Keep11Ratio);
   EXPECT_TRUE(window.Autofit1->isChecked());
   EXPECT_FALSE(window.N111->isChecked());
+  const TFloatRect kept = engine.RegionL;
   ClickMenu({"&Settings", "Keep Aspect Ratio"});
   EXPECT_FALSE(engine.KeepAspectRatio);
+  EXPECT_NE(engine.RegionL, kept) << "a view wider than high fills it all without the aspect kept";
   EXPECT_FALSE(window.ResizeMode1->isEnabled()) << "the resize modes need the aspect ratio kept";
   ClickMenu({"&Settings", "Keep Aspect Ratio"});
   EXPECT_TRUE(engine.KeepAspectRatio);
