@@ -34,6 +34,12 @@ class TShortString {
   const char* c_str() const { return value.c_str(); }
 
   friend bool operator==(const TShortString& a, std::string_view b) { return a.value == b; }
+  // Two IDs compare without a conversion: through it both argument orders would match, which C++20 calls
+  // ambiguous. A template, so a std::string still takes the conversion above.
+  template <std::size_t M>
+  bool operator==(const TShortString<M>& other) const {
+    return value == other.str();
+  }
   friend bool operator<(const TShortString& a, const TShortString& b) { return a.value < b.value; }
   friend std::string operator+(const std::string& a, const TShortString& b) { return a + b.value; }
   friend std::string operator+(const TShortString& a, const std::string& b) { return a.value + b; }
