@@ -76,3 +76,19 @@ TEST_F(TProgramWindowsTest, EveryWindowOnceInOrderWithItsCaption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TGameWindowsTest, ASecondWindowOfTheSameNameTakesThePlaceOfTheFirst) {
+  TestApp();
+  TGameWindows windows;
+  windows.Add("ShopForm", TGameWindows::Placeholder("ShopForm", "Shopping"));
+  windows.Add("MapForm", TGameWindows::Placeholder("MapForm", "World Map"));
+  QWidget* real = windows.Add("ShopForm", std::make_unique<QWidget>());
+  ASSERT_EQ(windows.All().size(), 2u);
+  EXPECT_EQ(windows.All()[0].first, "ShopForm");
+  EXPECT_EQ(windows.Find("ShopForm"), real);
+  EXPECT_EQ(real->objectName().toStdString(), "ShopForm");
+}
+
+}  // namespace
