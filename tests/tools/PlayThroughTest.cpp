@@ -1,7 +1,7 @@
 // The whole program played through its real windows: a new 8 x 8 game through the dialogs, a walk, a run, a
-// fight, every entry of every menu once, save, close, load, a long wait, exit. No message box may open but
-// "Game Saved", and the log may hold no "Exception: " line. VANTREL_PLAYTHROUGH_TURNS sets the wait: a number
-// of turns waited one key at a time, or "full" for the debug menu's thousand turns (slow under sanitizers).
+// fight, every entry of every menu once, save, close, load, the debug menu's thousand turns, exit. No message box
+// may open but "Game Saved" and the death box (the player may die in a thousand turns), and the log may hold no
+// "Exception: " line. VANTREL_PLAYTHROUGH_TURNS=<n> waits n turns one key at a time instead, for a quick run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -196,18 +196,19 @@ TEST_F(PlayThrough, NewGameWalkFightEveryMenuSaveLoadWaitExit) {
   // The long wait.
   const char* turns = std::getenv("VANTREL_PLAYTHROUGH_TURNS");
   const int before = window.WorldMap->Turn;
-  if (turns != nullptr && std::string(turns) == "full") {
+  if (turns == nullptr || std::string(turns) == "full") {
     closer.start();
     ClickEntry("Pass 1000 turns");
     closer.stop();
     EXPECT_GE(window.WorldMap->Turn, before + 1000);
   } else {
-    const int count = turns != nullptr ? std::atoi(turns) : 20;
+    const int count = std::atoi(turns);
     Keys(Qt::Key_5, count);
     EXPECT_EQ(window.WorldMap->Turn, before + count);
   }
 
   for (const std::string& line : LogLines()) EXPECT_EQ(line.find("Exception: "), std::string::npos) << line;
+  std::erase_if(messages, [](const std::string& text) { return text.find("You have been killed.") != std::string::npos; });
   EXPECT_TRUE(messages.empty()) << messages.front();
   ClickEntry("E&xit");
   EXPECT_FALSE(window.isVisible());
