@@ -52,13 +52,14 @@ QWidget* NewPage(QTabWidget* tabs, const char* name, const char* caption) {
   return page;
 }
 
-struct TSeriesSpec {
+// One line of a chart: its legend name, colour, and whether it reads against the right-hand axis.
+struct TSeriesLine {
   const char* name;
   QColor colour;
   bool right;
 };
 
-QChartView* NewChart(TTurnChart& chart, const char* name, const std::vector<TSeriesSpec>& series, QWidget* parent) {
+QChartView* NewChart(TTurnChart& chart, const char* name, const std::vector<TSeriesLine>& series, QWidget* parent) {
   chart.Chart = new QChart;
   chart.Chart->legend()->setAlignment(Qt::AlignBottom);
   chart.AxisX = new QValueAxis(chart.Chart);
@@ -67,21 +68,21 @@ QChartView* NewChart(TTurnChart& chart, const char* name, const std::vector<TSer
   chart.AxisLeft->setLabelFormat("%d");
   chart.Chart->addAxis(chart.AxisX, Qt::AlignBottom);
   chart.Chart->addAxis(chart.AxisLeft, Qt::AlignLeft);
-  for (const TSeriesSpec& spec : series) {
-    if (spec.right && !chart.AxisRight) {
+  for (const TSeriesLine& wanted : series) {
+    if (wanted.right && !chart.AxisRight) {
       chart.AxisRight = new QValueAxis(chart.Chart);
       chart.AxisRight->setLabelFormat("%d");
       chart.AxisRight->setRange(0, kCpuAxisTop);
       chart.Chart->addAxis(chart.AxisRight, Qt::AlignRight);
     }
     auto* line = new QLineSeries(chart.Chart);
-    line->setName(spec.name);
-    line->setColor(spec.colour);
+    line->setName(wanted.name);
+    line->setColor(wanted.colour);
     chart.Chart->addSeries(line);
     line->attachAxis(chart.AxisX);
-    line->attachAxis(spec.right ? chart.AxisRight : chart.AxisLeft);
+    line->attachAxis(wanted.right ? chart.AxisRight : chart.AxisLeft);
     chart.Series.push_back(line);
-    chart.OnRight.push_back(spec.right);
+    chart.OnRight.push_back(wanted.right);
   }
   chart.Clear();
   auto* view = new QChartView(chart.Chart, parent);
