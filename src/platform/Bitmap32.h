@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <QImage>
 #include <QRect>
 #include <cstdint>
@@ -18,6 +19,8 @@ inline constexpr TColor32 clTransparent32 = 0x00000000;
 
 // The engine's $00BBGGRR colours on the Qt side.
 QColor ToQColor(TColor colour);
+// A label's style sheet that draws its text in `colour`.
+QString LabelColour(TColor colour);
 TColor32 Color32(TColor colour);
 
 // How a bitmap is drawn onto another: dmOpaque replaces the covered pixels, alpha included; dmBlend lays the

@@ -72,15 +72,6 @@ TLegalStatus LegalStatus(int alertLevel, int stealthSkill) {
   return {"Most Wanted", clRed};
 }
 
-namespace {
-
-// A label colour from a $00BBGGRR value.
-QString LabelColour(TColor colour) {
-  return QString("color: rgb(%1,%2,%3);").arg(colour & 0xFF).arg((colour >> 8) & 0xFF).arg((colour >> 16) & 0xFF);
-}
-
-}  // namespace
-
 TDisplayForm::TDisplayForm(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle("Vantrel");
   setMinimumSize(640, 570);

@@ -32,10 +32,6 @@
 
 namespace {
 
-QString LabelColour(TColor colour) {
-  return QString("color: rgb(%1,%2,%3);").arg(colour & 0xFF).arg((colour >> 8) & 0xFF).arg((colour >> 16) & 0xFF);
-}
-
 // Shows sprite `id` of a list; a picture the list does not hold leaves the previous one.
 void ShowSprite(TImage32* image, const TBitmapList& list, int id) {
   if (id < 0 || id >= static_cast<int>(list.size())) return;
