@@ -21,7 +21,9 @@ constexpr int kNeedMax = 1000;
 }  // namespace
 
 void TCitizen::Live() {
-  if (!fAlive || !World) {
+  // The body decides: a kill that set no flag (a melee blow calls no OnHit) still dies here, so the next
+  // world turn runs the dead turn for it.
+  if (!fAlive || !IsCreatureAlive(MySelf) || !World) {
     CurrentState = asNone;
     fAlive = false;
     return;

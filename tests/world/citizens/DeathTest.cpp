@@ -184,6 +184,65 @@ TEST_F(DeathTest, ZombieVictimsAndTheInfectedRiseAtOnceWhereTheyFell) {
   }
 }
 
+// A melee blow calls no OnHit, so only the body tells the victim is dead: its next turn marks it, and the
+// dead turn after that leaves the pile and the loot and sets the delay; a zombie's claws raise it.
+TEST_F(DeathTest, MeleeKillReachesTheDeadTurn) {
+  int sector = 0;
+  for (TJobType killerJob : {jtCop, jtZombie}) {
+    const pMap map = b.Map(sector++, 0);  // each case on a sector of its own
+    const pCreature victimCell = b.PlaceCitizen(map, {5, 5}, jtOfficeWorker, "Victim");
+    TCitizen& victim = *Deref(victimCell);
+    victim.FactionPtr = civilian;
+    victim.HomeMap = map;
+    victim.fAlive = true;
+    victim.Money = 75;
+    victim.Inventory->ClearAllSlots();
+    victim.Inventory->List[0] = {itWeapon, pistol, amGun, 1, 80, 6, true};
+    victim.fHealth = static_cast<int16_t>(victim.CalcMaxHealth());
+    victim.MyBody->MaxHeal();
+
+    const pCreature killerCell = b.PlaceCitizen(map, {5, 6}, killerJob, "Killer");
+    TCitizen& killer = *Deref(killerCell);
+    killer.fAlive = true;
+    killer.fViewDistance = 20;
+    killer.Statistics.fill(10);
+    TWeapon& knife = AddWeapon(*b.World().DB, "knife", 10, amNone);
+    knife.Damage = 10000;
+    knife.Accuracy = 100;
+    killer.Modifiers.Total.AccuracyChange = 100;
+    killer.Inventory->ClearAllSlots();
+    ASSERT_TRUE(killer.Inventory->AddItem(itWeapon, &knife, 1));
+    killer.Equipped = 0;
+
+    ASSERT_GT(killer.Attack(victimCell, false, bpBody), 0);
+    ASSERT_TRUE(victim.MyBody->IsDead());
+    ASSERT_TRUE(victim.fAlive) << "a melee kill sets no flag";
+
+    b.World().ProtoLife(map);
+    EXPECT_FALSE(victim.fAlive) << "its own turn tests the body";
+    EXPECT_EQ(victim.RespawnDelay, -1) << "no dead turn yet";
+    b.World().ProtoLife(map);
+
+    int piles = 0;
+    int loot = 0;
+    for (const pActivator& cell : map->Activators) {
+      if (const auto* p = dynamic_cast<const TItemDrop*>(Deref(cell))) piles += p->ItemRef.Quantity == 75;
+      if (const auto* l = dynamic_cast<const TContainer*>(Deref(cell))) loot += l->IsLoot;
+    }
+    EXPECT_EQ(piles, 1) << "killed by job " << static_cast<int>(killerJob);
+    EXPECT_EQ(loot, 1) << "killed by job " << static_cast<int>(killerJob);
+    EXPECT_EQ(victim.Money, 0);
+    if (killerJob == jtZombie) {
+      EXPECT_TRUE(victim.fAlive) << "a zombie's victim rises at once";
+      EXPECT_EQ(victim.Job, jtZombie);
+    } else {
+      EXPECT_FALSE(victim.fAlive);
+      EXPECT_EQ(victim.RespawnDelay, 499);
+      EXPECT_EQ(victim.KillerJob, jtCop);
+    }
+  }
+}
+
 struct TDelayCase {
   const char* name;
   TGameMode mode;
