@@ -12,7 +12,7 @@
 #include "base/Files.h"
 #include "base/Random.h"
 #include "support/WorldBuilder.h"
-#include "ui/DisplayEngine.h"
+#include "ui/game/DisplayEngine.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "base/Files.h"
 #include "platform/Application.h"
 #include "tools/ProgramWindows.h"
-#include "ui/MainWindow.h"
-#include "ui/Preferences.h"
+#include "ui/game/MainWindow.h"
+#include "ui/game/Preferences.h"
 
 int main(int argc, char* argv[]) {
   TGuardedApplication app(argc, argv);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/Dialogs.h"
-#include "ui/DisplayEngine.h"
-#include "ui/MainWindow.h"
+#include "ui/game/DisplayEngine.h"
+#include "ui/game/MainWindow.h"
 #include "world/Map.h"
 #include "world/World.h"
 #include "world/citizens/Citizen.h"

@@ -19,7 +19,7 @@
 #include "content/Templates.h"
 #include "platform/Bitmap32.h"
 #include "support/WorldBuilder.h"
-#include "ui/Preferences.h"
+#include "ui/game/Preferences.h"
 #include "world/World.h"
 #include "world/creatures/Body.h"
 #include "world/factions/FactionFiles.h"

@@ -17,10 +17,10 @@
 #include "platform/Image32.h"
 #include "support/QtTestApp.h"
 #include "support/TempFolder.h"
-#include "ui/GameSetupForm.h"
-#include "ui/InitForm.h"
-#include "ui/MainWindow.h"
-#include "ui/PlayerGenForm.h"
+#include "ui/dialogs/GameSetupForm.h"
+#include "ui/dialogs/InitForm.h"
+#include "ui/dialogs/PlayerGenForm.h"
+#include "ui/game/MainWindow.h"
 #include "world/citizens/Citizen.h"
 
 class TGameWindowFixture : public ::testing::Test {

@@ -18,12 +18,12 @@
 
 #include "platform/PaintBox32.h"
 #include "platform/QtText.h"
-#include "support/QtTestApp.h"
 #include "support/CityChecks.h"
 #include "support/GameWindowFixture.h"
+#include "support/QtTestApp.h"
 #include "support/WorldBuilder.h"
-#include "ui/InitForm.h"
-#include "ui/MainWindow.h"
+#include "ui/dialogs/InitForm.h"
+#include "ui/game/MainWindow.h"
 #include "world/objects/Activator.h"
 #include "world/objects/Doors.h"
 

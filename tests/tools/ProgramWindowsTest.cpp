@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "support/QtTestApp.h"
-#include "ui/GameSetupForm.h"
-#include "ui/InitForm.h"
-#include "ui/MainWindow.h"
-#include "ui/PlayerGenForm.h"
+#include "ui/dialogs/GameSetupForm.h"
+#include "ui/dialogs/InitForm.h"
+#include "ui/dialogs/PlayerGenForm.h"
+#include "ui/game/MainWindow.h"
 
 namespace {
 

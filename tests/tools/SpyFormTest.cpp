@@ -24,14 +24,14 @@
 #include "support/QtTestApp.h"
 #include "support/Town.h"
 #include "support/WorldBuilder.h"
-#include "tools/editors/BodyEditor.h"
 #include "tools/ToolWindowDriver.h"
+#include "tools/editors/BodyEditor.h"
 #include "tools/editors/EditorControls.h"
-#include "ui/CharaForm.h"
-#include "ui/ContainerForm.h"
-#include "ui/GameWindows.h"
-#include "ui/InitForm.h"
-#include "ui/MainWindow.h"
+#include "ui/dialogs/CharaForm.h"
+#include "ui/dialogs/ContainerForm.h"
+#include "ui/dialogs/InitForm.h"
+#include "ui/game/GameWindows.h"
+#include "ui/game/MainWindow.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "support/WorldBuilder.h"
 #include "tools/ToolWindowDriver.h"
 #include "tools/editors/EditorControls.h"
-#include "ui/InitForm.h"
-#include "ui/MainWindow.h"
+#include "ui/dialogs/InitForm.h"
+#include "ui/game/MainWindow.h"
 #include "world/factions/Factions.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/Image32.h"
 #include "support/QtTestApp.h"
 #include "support/WorldBuilder.h"
-#include "ui/DisplayEngine.h"
-#include "ui/MainWindow.h"
+#include "ui/game/DisplayEngine.h"
+#include "ui/game/MainWindow.h"
 
 namespace {
 

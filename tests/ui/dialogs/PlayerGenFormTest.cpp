@@ -1,0 +1,153 @@
+// Character generation: the point budgets, the classes, random names and the character it writes.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "base/Random.h"
+#include "support/ItemRecords.h"
+#include "support/QtTestApp.h"
+#include "support/WorldBuilder.h"
+#include "ui/dialogs/PlayerGenForm.h"
+
+namespace {
+
+class PlayerGenFormTest : public ::testing::Test {
+ protected:
+  PlayerGenFormTest() {
+    TestApp();
+    TDatabase& db = *b.World().DB;
+    db.fName_M = {"Al", "Bo"};
+    db.fName_F = {"Cy"};
+    db.LastName = {"Dee", "Eck", "Fox"};
+    AddWeapon(db, "9mm", 100, amGun, 12);
+    player = b.PlaceCitizen(b.Map(0, 0), {1, 1}, jtUnemployed, "Player");
+    Deref(player)->IsPlayer = true;
+    form.World = &b.World();
+    form.Player = player;
+  }
+
+  void AddClass(const std::string& name, int strength) {
+    auto def = std::make_unique<TNPCDef>();
+    def->Name = name;
+    def->ID = name;
+    def->PlayerClass = true;
+    def->Statistics.fill(static_cast<int16_t>(strength));
+    def->Skills.fill(40);
+    def->BodyType = "none";
+    b.World().DB->NPCTypes.push_back(std::move(def));
+  }
+
+  void SetStat(int row, const QString& text) { form.val_stats->item(row, 1)->setText(text); }
+  QString Stat(int row) const { return form.val_stats->item(row, 1)->text(); }
+
+  const bool appMade = (TestApp(), true);  // before any widget
+  TWorldBuilder b;
+  pCreature player;
+  TPlayerGenForm form;
+};
+
+TEST_F(PlayerGenFormTest, StartValuesSpendBothBudgets) {
+  form.show();
+  EXPECT_EQ(form.lbl_stat->text(), "You have 0 points left");
+  EXPECT_EQ(form.lbl_skills->text(), "You have 0 points left");
+  EXPECT_TRUE(form.bt_create->isEnabled());
+  EXPECT_EQ(form.cb_class->count(), 1) << "no playable type: only \"Custom ...\"";
+}
+
+TEST_F(PlayerGenFormTest, StatisticsAreClampedAndTheRemainderCanGoNegative) {
+  form.show();
+  SetStat(0, "25");
+  EXPECT_EQ(Stat(0), "20");
+  SetStat(1, "0");
+  EXPECT_EQ(Stat(1), "1");
+  EXPECT_EQ(form.lbl_stat->text().toStdString(), "You have 1 points left");
+  EXPECT_FALSE(form.bt_create->isEnabled());
+
+  // Typed with real keys: only digits reach the cell.
+  form.val_stats->setCurrentCell(1, 1);
+  form.val_stats->editItem(form.val_stats->item(1, 1));
+  auto* editor = form.val_stats->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "x1y0");
+  EXPECT_EQ(editor->text().toStdString(), "10") << "only digits are typed";
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the editor commits through a queued call
+  EXPECT_EQ(Stat(1).toStdString(), "10");
+  EXPECT_EQ(form.lbl_stat->text().toStdString(), "You have -8 points left") << "the remainder goes negative";
+  EXPECT_FALSE(form.bt_create->isEnabled());
+  SetStat(0, "11");
+  SetStat(1, "11");
+  EXPECT_TRUE(form.bt_create->isEnabled());
+
+  for (int r = 0; r < 8; ++r) form.val_skills->item(r, 1)->setText(r == 3 ? "500" : "0");
+  EXPECT_EQ(form.lbl_skills->text(), "You have 0 points left") << "all points in one skill";
+  EXPECT_TRUE(form.bt_create->isEnabled());
+  form.val_skills->item(0, 1)->setText("");
+  EXPECT_EQ(form.val_skills->item(0, 1)->text(), "0");
+}
+
+TEST_F(PlayerGenFormTest, ClassShowsItsValuesAndCustomKeepsThem) {
+  AddClass("Soldier", 9);
+  form.show();
+  ASSERT_EQ(form.cb_class->count(), 2);
+  EXPECT_EQ(form.cb_class->itemText(1), "Soldier");
+  form.cb_class->setCurrentIndex(1);
+  EXPECT_FALSE(form.val_stats->isEnabled());
+  EXPECT_EQ(Stat(0), "9");
+  EXPECT_EQ(form.val_skills->item(0, 1)->text(), "40");
+  EXPECT_TRUE(form.bt_create->isEnabled());
+  EXPECT_TRUE(form.lbl_stat->isHidden());
+  form.cb_class->setCurrentIndex(0);
+  EXPECT_TRUE(form.val_stats->isEnabled());
+  EXPECT_EQ(Stat(0), "9") << "the class's values stay";
+  EXPECT_EQ(form.lbl_stat->text(), "You have 10 points left");
+  EXPECT_EQ(form.lbl_skills->text(), "You have 180 points left");
+  EXPECT_FALSE(form.bt_create->isEnabled());
+}
+
+TEST_F(PlayerGenFormTest, RandomNameDrawsFirstThenLastName) {
+  form.show();
+  TRandomTrace trace;
+  QTest::mouseClick(form.bt_rndname, Qt::LeftButton);
+  ASSERT_EQ(trace.Bounds(), std::vector<int32_t>({2, 3})) << "male first-name list, then last names";
+  const char* first[] = {"Al", "Bo"};
+  const char* last[] = {"Dee", "Eck", "Fox"};
+  EXPECT_EQ(form.ed_name->text(), QString(first[trace.Draws()[0].result]) + " " + last[trace.Draws()[1].result]);
+  form.cb_gender->setCurrentIndex(0);
+  trace.Clear();
+  QTest::mouseClick(form.bt_rndname, Qt::LeftButton);
+  EXPECT_EQ(trace.Bounds(), std::vector<int32_t>({1, 3}));
+}
+
+TEST_F(PlayerGenFormTest, CustomCharacterGetsItsValuesAPistolAndCarryingCapacity) {
+  form.show();
+  const char* stats[] = {"12", "9", "10", "14", "10"};
+  for (int r = 0; r < 5; ++r) SetStat(r, stats[r]);
+  ASSERT_TRUE(form.bt_create->isEnabled());
+  form.ed_name->setText("Jo Ray");
+  form.cb_gender->setCurrentIndex(0);
+  Deref(player)->FactionPtr = nullptr;
+  QTest::mouseClick(form.bt_create, Qt::LeftButton);
+  const TCitizen& p = *Deref(player);
+  EXPECT_EQ(p.Name, "Jo Ray");
+  EXPECT_FALSE(p.fSex);
+  EXPECT_EQ(p.Statistics[stStrength], 12);
+  EXPECT_EQ(p.Statistics[stEndurance], 14);
+  EXPECT_EQ(p.Skills[skLockPick], 150);
+  EXPECT_EQ(p.fMaxCarry, 410);
+  ASSERT_EQ(p.Equipped, 0);
+  EXPECT_EQ(p.Inventory->List[0].Weapon()->NameID, "9mm");
+  EXPECT_EQ(p.Inventory->List[0].Magazine, 12) << "the pistol is reloaded";
+  EXPECT_EQ(p.Inventory->List[1].Category, itAmmo);
+  EXPECT_EQ(p.Inventory->List[1].Quantity, 108);
+  EXPECT_EQ(p.FactionID, "civilian");
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+}  // namespace

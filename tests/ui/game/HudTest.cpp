@@ -1,0 +1,372 @@
+// The HUD of a running game: the target panel for each kind of target, hostile-only target cycling, the body
+// and need gauges, the weapon picture, the mouse over the view and the shortcut hint.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QTest>
+#include <QToolTip>
+
+#include "content/Database.h"
+#include "content/DisplayTexts.h"
+#include "content/Items.h"
+#include "platform/RichLog.h"
+#include "support/GameWindowFixture.h"
+#include "ui/game/DisplayEngine.h"
+#include "world/Map.h"
+#include "world/World.h"
+#include "world/creatures/Body.h"
+#include "world/objects/Activator.h"
+
+namespace {
+
+class HudTest : public TGameWindowFixture {
+ protected:
+  void SetUp() override {
+    window.show();
+    StartGame();
+  }
+
+  TWorld& World() { return *window.WorldMap; }
+  TMap& Map() { return *Player().CurrentMap; }
+
+  // Free tiles the player sees, nearest first, the player's own tile left out.
+  std::vector<TPos> SeenFreeTiles() {
+    std::vector<TPos> tiles;
+    const TPos at = Player().Position;
+    for (int r = 1; r <= 4; ++r) {
+      for (int dx = -r; dx <= r; ++dx) {
+        for (int dy = -r; dy <= r; ++dy) {
+          if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+          const TPos p{static_cast<int16_t>(at.X + dx), static_cast<int16_t>(at.Y + dy)};
+          if (p.X < 0 || p.Y < 0 || p.X >= Map().MaxX || p.Y >= Map().MaxY) continue;
+          const TNode& node = Map().Nodes[static_cast<std::size_t>(p.X)][static_cast<std::size_t>(p.Y)];
+          if (node.BlockPath || ObjectOn(node) != nullptr || !Player().IsVisible(p)) continue;
+          tiles.push_back(p);
+        }
+      }
+    }
+    return tiles;
+  }
+
+  // A creature of the player's map at a tile; the map's list then holds the player and the made ones only,
+  // so the test decides what the player sees.
+  pCreature MakeCreature(TPos at) {
+    pCreature c = World().BuildNPC(&World(), 1, at, &Map());
+    made.push_back(c);
+    Map().NPCList = made;
+    Map().NPCList.insert(Map().NPCList.begin(), window.Player);
+    return c;
+  }
+
+  static void GiveJob(TCitizen& c, TAIOrder order, const pCreature& at) {
+    TAIJob job = TOrderManager::NewEmptyJob();
+    job.Order = order;
+    job.DestPeople = at;
+    c.Orders.AddJob(job);
+  }
+
+  TCreatureList made;
+};
+
+TEST_F(HudTest, TargetPanelByKindOfTarget) {
+  // Nothing: the panel is hidden.
+  window.RefreshTargetInfo({});
+  EXPECT_TRUE(window.pan_target->isHidden());
+  EXPECT_EQ(window.lbl_select->text(), "Nothing");
+
+  // The player's own tile: its terrain, its health and the hit chance.
+  TzTarget tile{tgLocation, window.Player, {}, Player().Position};
+  window.RefreshTargetInfo(tile);
+  const TNode& node = Map().Nodes[static_cast<std::size_t>(tile.Position.X)][static_cast<std::size_t>(tile.Position.Y)];
+  EXPECT_FALSE(window.pan_target->isHidden());
+  EXPECT_EQ(window.pan_target->x(), window.out_game->width() - 160 - 5);
+  EXPECT_EQ(window.lbl_trelation->text().toStdString(), node.Data->Name.str());
+  EXPECT_EQ(window.gTargetHealth->Max(), node.Data->Health);
+  EXPECT_EQ(window.gTargetHealth->Position(), node.HP);
+  EXPECT_TRUE(window.lbl_tweapon->isHidden());
+  EXPECT_TRUE(window.lbl_hitchance->text().startsWith("Hit Chance: ")) << window.lbl_hitchance->text().toStdString();
+  if (node.Data->Destroyable) {
+    EXPECT_EQ(window.lbl_select->text(), QString("%1 / %2").arg(node.HP).arg(node.Data->Health));
+  } else {
+    EXPECT_EQ(window.lbl_tfaction->text(), "Indestructible");
+    EXPECT_TRUE(window.lbl_select->isHidden());
+  }
+
+  // A location past the map's edge shows nothing new.
+  window.RefreshTargetInfo({tgLocation, window.Player, {}, {0, static_cast<int16_t>(Map().MaxY)}});
+  EXPECT_EQ(window.lbl_trelation->text().toStdString(), node.Data->Name.str());
+
+  // Creatures: the relation by attacker, faction and what their current job aims at.
+  const std::vector<TPos> free = SeenFreeTiles();
+  ASSERT_GE(free.size(), 5u);
+  struct Case {
+    const char* what;
+    const char* relation;
+  };
+  const Case cases[] = {{"attacked the player", "Hostile"},   {"fights the player", "Hostile"},
+                        {"flees the player", "Hostile"},      {"flees someone else", "Neutral"},
+                        {"of the player's faction", "Friendly"}};
+  std::vector<pCreature> creatures;
+  for (std::size_t i = 0; i < std::size(cases); ++i) creatures.push_back(MakeCreature(free[i]));
+  Deref(creatures[0])->fAttacker = window.Player;
+  GiveJob(*Deref(creatures[1]), aoFight, window.Player);
+  GiveJob(*Deref(creatures[2]), aoFlee, window.Player);
+  GiveJob(*Deref(creatures[3]), aoFlee, creatures[0]);
+  Deref(creatures[4])->FactionID = Player().FactionID;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    window.RefreshTargetInfo({tgCreature, creatures[i], {}, free[i]});
+    EXPECT_EQ(window.lbl_trelation->text().toStdString(), cases[i].relation) << cases[i].what;
+    EXPECT_EQ(window.lbl_select->text().toStdString(), Deref(creatures[i])->Name) << cases[i].what;
+  }
+  window.AimAt = bpHead;
+  window.RefreshTargetInfo({tgCreature, creatures[0], {}, free[0]});
+  EXPECT_TRUE(window.lbl_hitchance->text().endsWith(QString::fromStdString("% (" + BodyPartToString(bpHead) + ")")))
+      << window.lbl_hitchance->text().toStdString();
+  EXPECT_TRUE(window.lbl_tweapon->isHidden()) << "bare hands show no weapon";
+  TCitizen& armed = *Deref(creatures[0]);
+  TInventorySlot pistol;
+  for (const TInventorySlot& slot : Player().Inventory->List) {
+    if (slot.Weapon() != nullptr) pistol = slot;
+  }
+  ASSERT_NE(pistol.Weapon(), nullptr);
+  ASSERT_TRUE(armed.Inventory && armed.Inventory->AddItem(pistol));
+  armed.Equipped = static_cast<int16_t>(armed.Inventory->GetSlot(itWeapon, pistol.Data));
+  window.RefreshTargetInfo({tgCreature, creatures[0], {}, free[0]});
+  EXPECT_FALSE(window.lbl_tweapon->isHidden());
+  EXPECT_EQ(window.lbl_tweapon->text().toStdString(), pistol.Weapon()->Name.str());
+  window.BurstShot = true;
+  window.RefreshTargetInfo({tgCreature, creatures[0], {}, free[0]});
+  EXPECT_TRUE(window.lbl_hitchance->text().endsWith("%")) << "burst fire aims at the body, unnamed";
+  window.BurstShot = false;
+
+  // Objects: a door shows its lock, an object without a lock does not.
+  const TActivator* door = nullptr;
+  const TActivator* plain = nullptr;
+  for (const auto& column : World().MapList) {
+    for (const auto& map : column) {
+      for (const pActivator& a : map->Activators) {
+        const TActivator* o = Deref(a);
+        if (o == nullptr) continue;
+        if (o->kind == atDoor && door == nullptr) door = o;
+        if (dynamic_cast<const TLockable*>(o) == nullptr && plain == nullptr) plain = o;
+      }
+    }
+  }
+  ASSERT_NE(door, nullptr);
+  ASSERT_NE(plain, nullptr);
+  window.RefreshTargetInfo({tgActivator, {}, door->MySelf, door->Position});
+  EXPECT_EQ(window.lbl_trelation->text().toStdString(), door->Name);
+  EXPECT_TRUE(window.lbl_hitchance->text().startsWith("Difficulty: "));
+  EXPECT_EQ(window.lbl_tweapon->text(), QString("Security: %1").arg(static_cast<const TLockable*>(door)->Security));
+  EXPECT_FALSE(window.lbl_tweapon->isHidden());
+  window.RefreshTargetInfo({tgActivator, {}, plain->MySelf, plain->Position});
+  EXPECT_TRUE(window.lbl_hitchance->isHidden());
+  EXPECT_TRUE(window.lbl_tweapon->isHidden());
+  EXPECT_EQ(window.lbl_select->isHidden(), !plain->fDestructible);
+
+  // The HUD drops a target on another map and one that has left the world.
+  window.CurrentTarget = {tgActivator, {}, door->MySelf, door->Position};
+  window.RefreshUI();
+  EXPECT_EQ(window.CurrentTarget.Kind, door->CurrentMap == Player().CurrentMap ? tgActivator : tgNone);
+  window.CurrentTarget = {tgCreature, creatures[0], {}, free[0]};
+  window.RefreshUI();
+  EXPECT_EQ(window.CurrentTarget.Kind, tgCreature) << "on the player's map";
+  creatures[0]->Free();
+  window.RefreshUI();
+  EXPECT_EQ(window.CurrentTarget.Kind, tgNone) << "gone from the world";
+  EXPECT_TRUE(window.pan_target->isHidden());
+}
+
+TEST_F(HudTest, HostileOnlyCyclingTakesFoesAndThoseFightingOrFleeingThePlayer) {
+  const std::vector<TPos> free = SeenFreeTiles();
+  ASSERT_GE(free.size(), 4u);
+  // Nearest first: a bystander, someone fleeing another creature, one fleeing the player, one fighting it.
+  const pCreature bystander = MakeCreature(free[0]);
+  const pCreature fleesOther = MakeCreature(free[1]);
+  const pCreature fleesPlayer = MakeCreature(free[2]);
+  const pCreature fighter = MakeCreature(free[3]);
+  ASSERT_LE(Player().GetDistanceTo(fleesPlayer), Player().GetDistanceTo(fighter));
+  GiveJob(*Deref(fleesOther), aoFlee, bystander);
+  GiveJob(*Deref(fleesPlayer), aoFlee, window.Player);
+  GiveJob(*Deref(fighter), aoFight, window.Player);
+  if (Player().GetDistanceTo(fleesPlayer) == Player().GetDistanceTo(fighter)) {
+    // Equal distances keep the list's order.
+    ASSERT_LT(std::find(Map().NPCList.begin(), Map().NPCList.end(), fleesPlayer) - Map().NPCList.begin(),
+              std::find(Map().NPCList.begin(), Map().NPCList.end(), fighter) - Map().NPCList.begin());
+  }
+  const int turn = World().Turn;
+  const std::vector<pCreature> want = {fleesPlayer, fighter, fleesPlayer};
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    QTest::keyClick(window.out_game, Qt::Key_E);
+    ASSERT_EQ(window.CurrentTarget.Kind, tgCreature) << i;
+    EXPECT_EQ(window.CurrentTarget.Creature, want[i]) << i;
+    EXPECT_EQ(window.zDisplay->Selected, want[i]) << i;
+    EXPECT_EQ(window.rich_log->Lines().back(), "You look at " + Deref(want[i])->Description()) << i;
+  }
+  EXPECT_EQ(window.SelectList.size(), 2u);
+  EXPECT_EQ(World().Turn, turn) << "selecting spends no turn";
+  // Space cycles through everyone in sight, nearest first, going on from the current target.
+  QTest::keyClick(window.out_game, Qt::Key_Space);
+  EXPECT_EQ(window.SelectList.size(), 4u);
+  EXPECT_EQ(window.CurrentTarget.Creature, fighter);
+  QTest::keyClick(window.out_game, Qt::Key_Space);
+  EXPECT_EQ(window.CurrentTarget.Creature, bystander);
+
+  // Nobody hostile in sight: E keeps a location target and writes no line; a creature target that is not
+  // hostile is dropped with its mark.
+  Deref(fleesPlayer)->Orders.ClearJobList();
+  Deref(fighter)->Orders.ClearJobList();
+  QTest::keyClick(window.out_game, Qt::Key_E);
+  EXPECT_TRUE(window.SelectList.empty());
+  EXPECT_EQ(window.CurrentTarget.Kind, tgNone);
+  EXPECT_EQ(window.zDisplay->Selected, nullptr);
+  window.CurrentTarget = {tgLocation, window.Player, {}, Player().Position};
+  const std::size_t lines = window.rich_log->Lines().size();
+  QTest::keyClick(window.out_game, Qt::Key_E);
+  EXPECT_EQ(window.CurrentTarget.Kind, tgLocation);
+  EXPECT_EQ(window.rich_log->Lines().size(), lines);
+}
+
+TEST_F(HudTest, ExaminingEndsOnTheObjectOrCreatureUnderTheCursor) {
+  const std::vector<TPos> free = SeenFreeTiles();
+  ASSERT_GE(free.size(), 2u);
+  const pActivator box = World().BuildActivator(atContainer, free[0], &Map());
+  ASSERT_NE(Deref(box), nullptr);
+  const int turn = World().Turn;
+  auto examine = [this](TPos at) {
+    QTest::keyClick(window.out_game, Qt::Key_X);
+    ASSERT_TRUE(window.zDisplay->ExamineMode);
+    window.zDisplay->ExaminePos = at;
+    QTest::keyClick(window.out_game, Qt::Key_X);
+    ASSERT_FALSE(window.zDisplay->ExamineMode);
+  };
+  examine(free[0]);
+  EXPECT_EQ(window.CurrentTarget.Kind, tgActivator);
+  EXPECT_EQ(window.CurrentTarget.Object, box);
+  EXPECT_FALSE(window.pan_target->isHidden());
+  EXPECT_EQ(window.lbl_trelation->text().toStdString(), Deref(box)->Name);
+  EXPECT_EQ(World().Turn, turn);
+
+  const pCreature someone = MakeCreature(free[1]);
+  examine(free[1]);
+  EXPECT_EQ(window.CurrentTarget.Creature, someone);
+  EXPECT_EQ(window.zDisplay->Selected, someone);
+  EXPECT_EQ(window.PlayerOrder.Action, paSelectMode);
+  EXPECT_EQ(window.rich_log->Lines().back(), Deref(someone)->DescriptionFull());
+  EXPECT_EQ(window.lbl_select->text().toStdString(), Deref(someone)->Name);
+}
+
+TEST_F(HudTest, BodyNeedsTimesAndTheWeaponPicture) {
+  ASSERT_TRUE(Player().MyBody);
+  TBodyPartInfo arms = Player().MyBody->fGetPartInfo(bpArm);
+  arms.Health = static_cast<int16_t>(arms.MaxHealth / 2);
+  Player().MyBody->fSetPartInfo(bpArm, arms);
+  Player().Needs[nkHunger] = 300;
+  Player().Needs[nkSleep] = 700;
+  window.RefreshUI();
+  struct Row {
+    TBodyPart part;
+    QLabel* label;
+    TGaugeBar* gauge;
+  };
+  const Row rows[] = {{bpHead, window.lbl_health, window.gHead},
+                      {bpBody, window.lbl_bodyhp, window.gBody},
+                      {bpArm, window.lbl_armshp, window.gArms},
+                      {bpLeg, window.lbl_legshp, window.gLegs}};
+  for (const Row& r : rows) {
+    const TBodyPartInfo info = Player().MyBody->fGetPartInfo(r.part);
+    EXPECT_EQ(r.label->text(), QString("%1/%2").arg(info.Health).arg(info.MaxHealth)) << r.part;
+    EXPECT_EQ(r.gauge->Max(), info.MaxHealth) << r.part;
+    EXPECT_EQ(r.gauge->Position(), info.Health) << r.part;
+  }
+  EXPECT_EQ(window.gArms->Position(), arms.MaxHealth / 2);
+  EXPECT_EQ(window.gFatigue->Max(), Player().GetMaxStamina());
+  EXPECT_EQ(window.gFatigue->Position(), Player().fStamina);
+  EXPECT_EQ(window.gFood->Position(), 300);
+  EXPECT_EQ(window.gSleep->Position(), 700);
+  EXPECT_EQ(window.lbl_ai->text(), QString("AI: %1ms").arg(World().TimeCount));
+  EXPECT_EQ(window.lbl_gfx->text(), QString("GFX: %1ms").arg(window.zDisplay->GameTimer));
+
+  // Disabled image buttons draw faintly.
+  EXPECT_EQ(window.ib_attack->Bitmap.MasterAlpha, 100);
+  EXPECT_EQ(window.ib_reload->Bitmap.MasterAlpha, 255);
+
+  // The weapon picture: a sprite of the list is shown, -1 hides it, one outside the list leaves it.
+  const TWeapon* held = Player().GetWeapon();
+  ASSERT_NE(held, nullptr);
+  TWeapon* weapon = nullptr;
+  for (auto& w : World().DB->Weapons) {
+    if (w.get() == held) weapon = w.get();
+  }
+  ASSERT_NE(weapon, nullptr);
+  EXPECT_EQ(window.lbl_dt->text().toStdString(), DamageTypeToString(weapon->DamageType));
+  const auto& items = window.zDisplay->BitItemList;
+  ASSERT_GE(items.size(), 2u);
+  weapon->SpriteID = 1;
+  window.RefreshUI();
+  EXPECT_FALSE(window.img_weap->isHidden());
+  EXPECT_TRUE(window.img_weap->Bitmap.Image() == items[1].Image());
+  weapon->SpriteID = -1;
+  window.RefreshUI();
+  EXPECT_TRUE(window.img_weap->isHidden());
+  weapon->SpriteID = 0;
+  window.RefreshUI();
+  const std::size_t lines = window.rich_log->Lines().size();
+  weapon->SpriteID = static_cast<int32_t>(items.size());
+  window.RefreshUI();
+  EXPECT_FALSE(window.img_weap->isHidden());
+  EXPECT_TRUE(window.img_weap->Bitmap.Image() == items[0].Image()) << "the picture stays";
+  EXPECT_EQ(window.rich_log->Lines().size(), lines) << "no line without debug messages";
+  window.ShowDebugMessages1->setChecked(true);
+  window.RefreshUI();
+  EXPECT_TRUE(window.img_weap->Bitmap.Image() == items[0].Image());
+  EXPECT_EQ(window.rich_log->Lines().back(), "System: Weapon Sprite Error");
+}
+
+TEST_F(HudTest, MouseOverTheViewShowsTheTileWithoutChangingTheTarget) {
+  window.CurrentTarget = {};
+  const QPoint centre(window.out_game->width() / 2, window.out_game->height() / 2);
+  ASSERT_EQ(window.MouseToPos(centre).X, Player().Position.X);
+  ASSERT_EQ(window.MouseToPos(centre).Y, Player().Position.Y);
+  QTest::mouseMove(window.out_game, centre);
+  EXPECT_EQ(window.zDisplay->CursorPos.X, Player().Position.X);
+  EXPECT_EQ(window.zDisplay->CursorPos.Y, Player().Position.Y);
+  EXPECT_EQ(window.lastpos.X, Player().Position.X);
+  EXPECT_FALSE(window.pan_target->isHidden()) << "the player's tile is a location";
+  EXPECT_EQ(window.CurrentTarget.Kind, tgNone);
+  // Past the map's east edge the panel keeps what it showed.
+  Player().Position.X = static_cast<int16_t>(Map().MaxX - 1);
+  QPoint beyond;
+  for (int x = centre.x(); x < window.out_game->width() && beyond.isNull(); ++x) {
+    if (window.MouseToPos({x, centre.y()}).X == Map().MaxX) beyond = {x + 2, centre.y()};
+  }
+  ASSERT_FALSE(beyond.isNull());
+  QTest::mouseMove(window.out_game, beyond);
+  EXPECT_EQ(window.zDisplay->CursorPos.X, Map().MaxX);
+  EXPECT_FALSE(window.pan_target->isHidden());
+
+  // A click on the log gives the keys back to the view.
+  window.rich_log->setFocus();
+  ASSERT_EQ(window.focusWidget(), window.rich_log);
+  QTest::mouseClick(window.rich_log->viewport(), Qt::LeftButton);
+  EXPECT_EQ(window.focusWidget(), window.out_game);
+}
+
+TEST_F(HudTest, ShortcutHintNamesAndDescribesTheItem) {
+  const auto& list = Player().Inventory->List;
+  int slot = -1;
+  for (std::size_t i = 0; i < list.size() && slot == -1; ++i) {
+    if (list[i].Weapon() != nullptr) slot = static_cast<int>(i);
+  }
+  ASSERT_NE(slot, -1) << "the starting pistol";
+  window.UIShortcuts[2] = slot;
+  QTest::mouseMove(window.ib_sc[2], {16, 16});
+  QTest::qWait(120);
+  ASSERT_TRUE(QToolTip::isVisible());
+  EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(list[static_cast<std::size_t>(slot)].Weapon()->Name.str())));
+  QTest::mouseMove(window.out_game, {300, 300});
+  window.UIShortcuts[2] = -1;
+}
+
+}  // namespace
