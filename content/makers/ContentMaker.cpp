@@ -1,7 +1,7 @@
 // Build-time program: lays out the program folder's data/ from the content sources, with the game's own writers.
 //
 // Usage: vantrel_contentmaker CONTENT_FOLDER PROGRAM_FOLDER
-// CONTENT_FOLDER/data/** is copied verbatim to PROGRAM_FOLDER/data/; every CONTENT_FOLDER/records/<kind>/<ID>.txt
+// CONTENT_FOLDER/data/** is copied to PROGRAM_FOLDER/data/, the template text files with CR LF line ends; every CONTENT_FOLDER/records/<kind>/<ID>.txt
 // ("Field = value" lines, see content/RecordText.h) becomes the binary file the game reads. A source that does
 // not read stops the program with its file, line and field; the same sources always give the same bytes.
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "base/Files.h"
@@ -104,6 +105,20 @@ void CopyData(const fs::path& from, const fs::path& to) {
   if (ec) Fail(from.string() + ": copying to " + to.string() + " failed: " + ec.message());
 }
 
+// The template text files are CR LF text, as the game's writers give them, so the sources may hold either.
+constexpr std::pair<std::string_view, std::string_view> kTemplateFiles[] = {
+    {"npc", ".kep"}, {"zones", ".kep"}, {"furnitures", ".kep"}, {"bodies", ".inf"}};
+
+void WriteTemplatesWithCrLf(const fs::path& data) {
+  for (const auto& [folder, extension] : kTemplateFiles)
+    for (const std::string& name : ListFolder(data / folder, extension)) {
+      const fs::path file = data / folder / name;
+      const auto text = ReadFileBytes(file);
+      if (!text) Fail(file.string() + ": cannot be read");
+      if (!ReplaceFile(file, JoinLines(SplitLines(*text)))) Fail(file.string() + ": cannot be written");
+    }
+}
+
 void MakeRecords(const fs::path& records) {
   std::error_code ec;
   if (!fs::is_directory(records, ec)) return;
@@ -140,6 +155,7 @@ int main(int argc, char** argv) {
   if (ec) Fail((program / "data").string() + ": cannot be cleared: " + ec.message());
   fs::create_directories(program / "data", ec);
   CopyData(content / "data", program / "data");
+  WriteTemplatesWithCrLf(program / "data");
   SetProgramFolder(program);
   MakeRecords(content / "records");
   return 0;

@@ -1,6 +1,9 @@
 // Template text files: line layouts, the conversions that fall back or fail, and round trips.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "base/Files.h"
 #include "content/Templates.h"
 #include "support/TempFolder.h"
@@ -294,6 +297,66 @@ TEST(TemplateFiles, WritersRefuseUnsafeIDsAndLineBreaks) {
   EXPECT_FALSE(SaveNpcDefToFile(npc, "npc"));
   EXPECT_FALSE(fs::exists(tmp.Path() / "escape.kep"));
   EXPECT_FALSE(fs::exists(tmp.Path() / "data/escape.kep"));
+}
+
+// The shipped templates are CR LF text; a template an author saved with LF line ends reads the same.
+TEST(TemplateFiles, LfAndCrLfLineEndsReadAlike) {
+  TZoneDef zone;
+  zone.Name = "Yard";
+  zone.Kind = ztPark;
+  zone.Sign = "none";
+  zone.Furnitures = {{"bench", 1, 3}};
+  TFurniture furniture;
+  furniture.Name = "Lamp";
+  furniture.Category = atWorkItem;
+  furniture.SubCatWork = wiWorkBench;
+  furniture.DestSprite = "lamp_d";
+  furniture.Sprites = {"lamp1", "", "lamp2"};
+  struct TCase {
+    const char* kind;
+    const char* folder;
+    // Writes the sample as "crlf"; reads `file` and writes what it read as `id`.
+    std::function<bool()> save;
+    std::function<bool(const fs::path& file, const std::string& id)> copy;
+  };
+  const TCase cases[] = {
+      {"npc", "npc", [] { return SaveNpcDefToFile(SampleNpc(), "crlf"); },
+       [](const fs::path& file, const std::string& id) {
+         TNPCDef d;
+         std::string error;
+         return LoadNpcDefFromFile(file, d, error) && SaveNpcDefToFile(d, id);
+       }},
+      {"zone", "zones", [&] { return SaveZoneDefToFile(zone, "crlf"); },
+       [](const fs::path& file, const std::string& id) {
+         TZoneDef d;
+         std::string error;
+         return LoadZoneDefFromFile(file, d, error) && SaveZoneDefToFile(d, id);
+       }},
+      {"furniture", "furnitures", [&] { return SaveFurnitureToFile(furniture, "crlf"); },
+       [](const fs::path& file, const std::string& id) {
+         TFurniture d;
+         std::string error;
+         return LoadFurnitureFromFile(file, d, error) && SaveFurnitureToFile(d, id);
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TTempFolder tmp;
+    SetProgramFolder(tmp.Path());
+    const fs::path folder = tmp.Path() / "data" / c.folder;
+    ASSERT_TRUE(c.save());
+    const std::optional<std::string> crlf = ReadFileBytes(folder / "crlf.kep");
+    ASSERT_TRUE(crlf);
+    std::string lf;
+    for (char ch : *crlf)
+      if (ch != '\r') lf += ch;
+    ASSERT_NE(lf, *crlf);
+    tmp.Write("data/" + std::string(c.folder) + "/lf.kep", lf);
+    ASSERT_TRUE(c.copy(folder / "crlf.kep", "fromcrlf"));
+    ASSERT_TRUE(c.copy(folder / "lf.kep", "fromlf"));
+    EXPECT_EQ(ReadFileBytes(folder / "fromcrlf.kep"), crlf) << "CR LF read and written back";
+    EXPECT_EQ(ReadFileBytes(folder / "fromlf.kep"), crlf) << "LF read and written back";
+  }
 }
 
 }  // namespace

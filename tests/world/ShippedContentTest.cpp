@@ -126,4 +126,25 @@ TEST(ShippedContentTest, ChangedRecordIsNamed) {
   }
 }
 
+// The template text files ship as the game's writers give them: every line ends in CR LF, so an editor that
+// applies a template unchanged writes the bytes it read.
+TEST(ShippedContentTest, TemplateTextFilesEndTheirLinesWithCrLf) {
+  const std::pair<const char*, const char*> folders[] = {
+      {"npc", ".kep"}, {"zones", ".kep"}, {"furnitures", ".kep"}, {"bodies", ".inf"}};
+  for (const auto& [folder, extension] : folders) {
+    const std::vector<std::string> names = ListFolder(kProgramFolder / "data" / folder, extension);
+    EXPECT_FALSE(names.empty()) << folder;
+    for (const std::string& name : names) {
+      const auto bytes = ReadFileBytes(kProgramFolder / "data" / folder / name);
+      ASSERT_TRUE(bytes) << folder << "/" << name;
+      std::size_t bare = 0;
+      for (std::size_t i = 0; i < bytes->size(); ++i)
+        if ((*bytes)[i] == '\n' && (i == 0 || (*bytes)[i - 1] != '\r')) ++bare;
+      EXPECT_EQ(bare, 0u) << folder << "/" << name << " has line feeds without a carriage return";
+      EXPECT_TRUE(bytes->size() >= 2 && bytes->compare(bytes->size() - 2, 2, "\r\n") == 0)
+          << folder << "/" << name << " does not end its last line";
+    }
+  }
+}
+
 }  // namespace
