@@ -29,7 +29,7 @@ struct TCatalogueEntry {
 
 const TCatalogueEntry kCatalogue[] = {
     {"Standard5x5", 5, gmStandard, 2, 0x988496387ebf89e0, 0x073a9a7909b05857},
-    {"Police8x8", 8, gmPolice, 2, 0xe0fc15efc86d09bb, 0x57f908c5f45463c2},
+    {"Police8x8", 8, gmPolice, 2, 0xe0fc15efc86d09bb, 0x8641dfc38a357f92},
     {"Zombie8x8", 8, gmZombie, 2, 0xf36c3bad8b4b107b, 0x3f7200f9a1fb0748},
     {"GangWar12x12", 12, gmGangWar, 3, 0x029ec310a2ade6a0, 0x35f940427e43f4a6},
 };

@@ -132,7 +132,9 @@ pCreature SendResponder(const TCreatureList& candidates, TJobType job, const TCi
   patrol.AllowScan = true;
   r.Orders.AddJob(patrol);
   r.Orders.AIResult = TAIResult{aoWalking, reInProgress};
+  // The state given with the jobs is the state they serve: its next turn must not rebuild them.
   r.CurrentState = asWorking;
+  r.LastState = asWorking;
   return responder;
 }
 

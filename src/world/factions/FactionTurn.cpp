@@ -205,7 +205,9 @@ void TFactionManager::DecisionMaker(std::string_view factionID) {
     if (m->CurrentState != asIdling && m->CurrentState != asWorking && m->CurrentState != asNone) continue;
     m->Orders.ClearJobList();
     m->CalculatedPath.clear();
+    // Working with these jobs already: its next turn keeps the march instead of rebuilding its work list.
     m->CurrentState = asWorking;
+    m->LastState = asWorking;
     for (int i = 0; i < kMarches; ++i) {
       TAIJob walk = TOrderManager::NewEmptyJob();
       walk.Order = aoWalking;

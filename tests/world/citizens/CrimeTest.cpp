@@ -293,6 +293,48 @@ TEST_F(CrimeTest, CallACopPicksAnIdleOrWorkingOfficerNearby) {
   EXPECT_EQ(w().CallACop(nullptr), nullptr);
 }
 
+// The two jobs of a call survive the responder's next turn, whatever it was doing before.
+TEST_F(CrimeTest, CalledResponderKeepsItsCallOnItsNextTurn) {
+  TLocalFaction& gang = Faction("gang1", false);
+  gang.AttackJob = jtThug;
+  struct TCase {
+    const char* what;
+    TJobType job;
+    TAIState before;
+  };
+  const TCase cases[] = {
+      {"an idling officer", jtCop, asIdling},
+      {"a working officer", jtCop, asWorking},
+      {"an idling thug", jtThug, asIdling},
+  };
+  for (const TCase& k : cases) {
+    const pCreature responder = Place(b.Map(0, 0), P(7, 7), k.job, k.what);
+    TCitizen& r = *responder->Get();
+    r.CurrentState = k.before;
+    r.LastState = k.before;
+    r.Needs.fill(0);
+    TAIJob own = TOrderManager::NewEmptyJob();
+    own.Order = aoIdling;
+    own.Duration = 40;
+    r.Orders.AddJob(own);
+    const pCreature called = k.job == jtCop ? w().CallACop(thief) : [&] {
+      r.FactionID = "gang1";
+      r.FactionPtr = &gang;
+      w().Factions->GetData("gang1")->Members = {responder};
+      return w().CallAThug(thief, &gang);
+    }();
+    ASSERT_EQ(called, responder) << k.what;
+    r.Live();
+    ASSERT_EQ(r.Orders.Jobs.size(), 2u) << k.what;
+    EXPECT_EQ(r.Orders.GetCurrentJobID(), 0) << k.what << ": still walking to the call";
+    EXPECT_EQ(r.Orders.Jobs[0].Order, aoWalking) << k.what;
+    EXPECT_EQ(r.Orders.Jobs[0].DestPeople, thief) << k.what;
+    EXPECT_EQ(r.Orders.Jobs[1].Order, aoPatrol) << k.what;
+    EXPECT_EQ(r.CurrentState, asWorking) << k.what;
+    r.fAlive = false;  // out of the next case's candidates
+  }
+}
+
 TEST_F(CrimeTest, AlarmOfAnOwnerlessLock) {
   const pActivator box = b.PlaceContainer(b.Map(0, 0), P(5, 5));
   TActivator& c = *box->Get();

@@ -148,6 +148,27 @@ TEST_F(FactionTurnTest, BusyMembersAndThePlayerStayHome) {
   EXPECT_TRUE(logged) << line;
 }
 
+// A member sent to invade keeps its march on its next turn, whether it was idling, working or in no state.
+TEST_F(FactionTurnTest, SentMemberKeepsItsMarchOnItsNextTurn) {
+  Own(0, 0, gang);
+  for (TAIState before : {asIdling, asWorking, asNone}) {
+    TCitizen& m = Member(gang, jtThug, 0, 0, before);
+    m.LastState = before;
+    m.Needs.fill(0);
+    Manager().UpdateSectorList("gang1");
+    Manager().UpdateMemberList("gang1");
+    Manager().DecisionMaker("gang1");
+    ASSERT_EQ(m.Orders.Jobs.size(), 8u) << "state " << static_cast<int>(before);
+    const pMap target = Data(gang).JobDest;
+    m.Live();
+    ASSERT_EQ(m.Orders.Jobs.size(), 8u) << "state " << static_cast<int>(before);
+    EXPECT_EQ(m.Orders.Jobs[0].Order, aoWalking) << "state " << static_cast<int>(before);
+    EXPECT_EQ(m.Orders.Jobs[0].DestMap, target) << "state " << static_cast<int>(before);
+    EXPECT_EQ(m.CurrentState, asWorking) << "state " << static_cast<int>(before);
+    m.fAlive = false;  // not sent again in the next case
+  }
+}
+
 TEST_F(FactionTurnTest, MembersEarnTenPerSectorAtEachRebuild) {
   Own(0, 0, gang);
   Own(1, 0, gang);
