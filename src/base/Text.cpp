@@ -1,8 +1,11 @@
-// Windows-1252 <-> UTF-8 conversion and small text helpers.
+// Windows-1252 <-> UTF-8 conversion, small text helpers and the table of interned texts.
 #include "base/Text.h"
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -108,4 +111,34 @@ std::string AsciiLower(std::string_view text) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
+}
+
+namespace {
+
+// The texts never move once stored (a deque keeps its elements in place), so the index can hold views of them.
+struct TInternTable {
+  std::deque<std::string> texts{std::string()};
+  std::map<std::string_view, uint32_t, std::less<>> numbers{{std::string_view(texts.front()), 0}};
+};
+
+// Never destroyed: objects freed at program exit may still read their texts.
+TInternTable& Table() {
+  static TInternTable* table = new TInternTable;
+  return *table;
+}
+
+}  // namespace
+
+uint32_t InternText(std::string_view text) {
+  TInternTable& table = Table();
+  if (const auto found = table.numbers.find(text); found != table.numbers.end()) return found->second;
+  const auto number = static_cast<uint32_t>(table.texts.size());
+  table.texts.emplace_back(text);
+  table.numbers.emplace(std::string_view(table.texts.back()), number);
+  return number;
+}
+
+const std::string& InternedText(uint32_t number) {
+  const TInternTable& table = Table();
+  return number < table.texts.size() ? table.texts[number] : table.texts.front();
 }

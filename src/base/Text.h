@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -51,6 +54,63 @@ class TShortString {
 
 // The empty value of every text ID.
 inline constexpr std::string_view kNone = "none";
+
+// The process-wide table of interned texts: every text gets a number the first time it is seen and keeps it,
+// with its text, until the program ends. Number 0 is the empty text. Like the simulation, single-threaded.
+[[nodiscard]] uint32_t InternText(std::string_view text);
+[[nodiscard]] const std::string& InternedText(uint32_t number);
+
+// A text field of capacity N, as TShortString, held as its number in the intern table: the record repeated by
+// the thousand (tiles, objects) pays a few bytes instead of a string, and two of them compare as numbers.
+// Meant for IDs, whose values are few; a text that does not fit the Index type's range is refused.
+template <std::size_t N, typename Index = uint32_t>
+class TInternedString {
+ public:
+  static constexpr std::size_t Capacity = N;
+
+  TInternedString() = default;
+  TInternedString(std::string_view text) { Assign(text); }
+  TInternedString(const char* text) { Assign(text); }
+  TInternedString(const std::string& text) { Assign(text); }
+
+  TInternedString& operator=(std::string_view text) {
+    Assign(text);
+    return *this;
+  }
+  TInternedString& operator=(const char* text) { return *this = std::string_view(text); }
+  TInternedString& operator=(const std::string& text) { return *this = std::string_view(text); }
+
+  const std::string& str() const { return InternedText(fNumber); }
+  operator const std::string&() const { return str(); }
+  operator std::string_view() const { return str(); }
+  std::size_t size() const { return str().size(); }
+  bool empty() const { return fNumber == 0; }
+  const char* c_str() const { return str().c_str(); }
+
+  friend bool operator==(const TInternedString& a, std::string_view b) { return a.str() == b; }
+  // Equal texts share their number, whatever the capacity.
+  template <std::size_t M, typename I>
+  bool operator==(const TInternedString<M, I>& other) const {
+    return fNumber == other.Number();
+  }
+  template <std::size_t M>
+  bool operator==(const TShortString<M>& other) const {
+    return str() == other.str();
+  }
+  friend bool operator<(const TInternedString& a, const TInternedString& b) { return a.str() < b.str(); }
+  friend std::string operator+(const std::string& a, const TInternedString& b) { return a + b.str(); }
+  friend std::string operator+(const TInternedString& a, const std::string& b) { return a.str() + b; }
+
+  Index Number() const { return fNumber; }
+
+ private:
+  void Assign(std::string_view text) {
+    const uint32_t number = InternText(text.substr(0, N));
+    if (number > std::numeric_limits<Index>::max()) throw std::length_error("too many distinct IDs to intern");
+    fNumber = static_cast<Index>(number);
+  }
+  Index fNumber = 0;
+};
 
 // Windows-1252 bytes to UTF-8 (the five unassigned bytes map to U+FFFD).
 std::string Cp1252ToUtf8(std::string_view text);

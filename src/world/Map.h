@@ -24,12 +24,13 @@ struct TEffect {
 
 using TEffectList = std::vector<TEffect>;
 
-// One tile. Every map holds thousands, so the small fields are packed together after the large ones.
+// One tile. Every map holds thousands, so the small fields are packed together after the large ones, and the
+// effect ID is an interned number: effect IDs are few.
 struct TNode {
   const TNodeData* Data = nullptr;  // shared terrain definition, not owned
   pActivator Activator;             // the one object standing here, or nil
-  TShortString<128> EffectID = kNone;  // timed tile effect; "none" when there is none
   int32_t HP = 0;
+  TInternedString<128, uint16_t> EffectID = kNone;  // timed tile effect; "none" when there is none
   int16_t Effect = -1;              // mark sprite; -1 none
   int16_t EffectDuration = 0;       // counted down on the viewed map only
   int16_t SmokeLevel = 0;

@@ -12,6 +12,35 @@ TEST(ShortString, LongerTextKeepsItsFirstBytes) {
   EXPECT_EQ(field, "short");
 }
 
+TEST(InternedString, KeepsTheTextCutToItsCapacityAndComparesByText) {
+  std::string long200;
+  for (int i = 0; i < 200; ++i) long200 += static_cast<char>('a' + i % 26);
+  TInternedString<128, uint16_t> field = long200;
+  EXPECT_EQ(field.str(), long200.substr(0, 128));
+  EXPECT_EQ(field.size(), 128u);
+
+  const TInternedString<128, uint16_t> fire = std::string("fi") + "re";
+  const TInternedString<255> wide = "fire";
+  const TInternedString<128, uint16_t> other = "Fire";
+  EXPECT_TRUE(fire == wide) << "equal texts of different capacities";
+  EXPECT_FALSE(fire == other) << "compared case-sensitively";
+  EXPECT_EQ(fire, "fire");
+  EXPECT_TRUE(fire == TShortString<128>("fire"));
+  EXPECT_TRUE(TInternedString<16>().empty());
+  EXPECT_EQ(TInternedString<16>().str(), "");
+  field = "fire";
+  EXPECT_EQ(field.Number(), fire.Number());
+}
+
+// A number that does not fit the field's index would name another text.
+TEST(InternedString, RefusesATextPastItsIndexRange) {
+  const TInternedString<16, uint8_t> first = "first";
+  for (int i = 0; i < 300; ++i) static_cast<void>(InternText("filler " + std::to_string(i)));
+  TInternedString<16, uint8_t> field = first;
+  EXPECT_THROW(field = "one text too many", std::length_error);
+  EXPECT_EQ(field.str(), "first") << "a refused text leaves the field as it was";
+}
+
 TEST(Cp1252, RoundTripsEveryAssignedByte) {
   std::string all;
   for (int b = 1; b < 256; ++b)
