@@ -1,5 +1,5 @@
 // Furnishing a building's levels from their zone templates, and the civilian claim on unowned buildings.
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -58,34 +58,53 @@ void SecureContainer(TContainer& c, TZoneType kind) {
   if (c.LockStrength == 0) c.fLocked = false;
 }
 
-// The furniture spots of a level kept current without a full recount: a new object can only take spots
-// away (tiles do not change while a level is furnished), so each recount removes what the objects placed
-// since the last two recounts exclude, as they stand now. The list equals what ZoneToPathDeco gives.
+// The furniture spots of a level kept current without a full recount. Whether a tile is a spot depends
+// only on its own terrain and the objects around it, so each recount looks again, as they stand now, at the
+// tiles around the objects placed since the last recount and the one placed just before it (loaded after
+// that recount, it may block or stop blocking). Spots come back as well as go; the list stays in the order
+// ZoneToPathDeco gives (x outer, y inner) and equals it.
 class TSpotList {
  public:
-  explicit TSpotList(TPath spots) : fSpots(std::move(spots)) {}
+  TSpotList(const TWorld& world, const pMap& map, const pZone& zone, bool indoor)
+      : fWorld(world), fMap(*map), fZone(*zone), fIndoor(indoor), fSpots(world.ZoneToPathDeco(map, zone, indoor)) {}
 
   const TPath& Spots() const { return fSpots; }
   void Placed(const pActivator& object) { fRecent.push_back(object); }
 
-  // A blocking object takes the spots around it, a door those beside it; its own cell stays a spot.
   void Recount() {
     for (const pActivator& cell : fRecent) {
       const TActivator* object = Deref(cell);
-      if (!object || (!object->fBlock && object->kind != atDoor)) continue;
+      if (!object) continue;
       const TPos p = object->Position;
-      std::erase_if(fSpots, [object, p](const TPos& s) {
-        const int dx = std::abs(s.X - p.X);
-        const int dy = std::abs(s.Y - p.Y);
-        if ((dx == 0 && dy == 0) || dx > 1 || dy > 1) return false;
-        return object->fBlock || (object->kind == atDoor && (dx == 0 || dy == 0));
-      });
+      for (int x = p.X - 1; x <= p.X + 1; ++x)
+        for (int y = p.Y - 1; y <= p.Y + 1; ++y)
+          if ((x != p.X || y != p.Y) && InZone(x, y)) Update(x, y);
     }
-    // An object loaded after this recount may block from the next one on.
     if (fRecent.size() > 1) fRecent.erase(fRecent.begin(), fRecent.end() - 1);
   }
 
  private:
+  bool InZone(int x, int y) const {
+    return x >= fZone.Pos1.X && x <= fZone.Pos2.X - 1 && y >= fZone.Pos1.Y && y <= fZone.Pos2.Y - 1;
+  }
+
+  void Update(int x, int y) {
+    const auto at = std::lower_bound(fSpots.begin(), fSpots.end(), std::pair{x, y}, [](const TPos& s, auto key) {
+      return s.X < key.first || (s.X == key.first && s.Y < key.second);
+    });
+    const bool listed = at != fSpots.end() && at->X == x && at->Y == y;
+    const bool spot = fWorld.IsDecoSpot(fMap, x, y, fIndoor);
+    if (listed && !spot) fSpots.erase(at);
+    if (!listed && spot) {
+      const int16_t cost = static_cast<int16_t>(fMap.NodeAt(x, y)->Data->Weight);
+      fSpots.insert(at, TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), cost});
+    }
+  }
+
+  const TWorld& fWorld;
+  const TMap& fMap;
+  const TZone& fZone;
+  bool fIndoor;
   TPath fSpots;
   TActivatorList fRecent;
 };
@@ -109,7 +128,7 @@ void TBuilding::FurnishLevel(int level) {
   if (!templ) return;
   TWorld& world = *WorldPtr;
   const bool indoor = zone->ZoneType != ztPark;
-  TSpotList spots(world.ZoneToPathDeco(map, zone, indoor));
+  TSpotList spots(world, map, zone, indoor);
   if (spots.Spots().empty()) return;
 
   if (Data && !Data->SignID.str().empty() && Data->SignID != kNone && Deref(zone->Entrance)) {

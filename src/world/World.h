@@ -127,6 +127,8 @@ class TWorld {
   // Tiles where furniture may stand: the zone less its last column and row, non-blocking terrain (indoor when
   // asked), no door orthogonally next to it and no blocking object around it. Cost: the terrain's weight.
   [[nodiscard]] TPath ZoneToPathDeco(pMap dmap, pZone Zone, bool Indoor) const;
+  // Whether one tile passes that test as the map's tiles and objects stand now (the zone's bounds aside).
+  [[nodiscard]] bool IsDecoSpot(const TMap& dmap, int x, int y, bool Indoor) const;
   // Walkable tiles of the whole zone, edges included (indoor when asked); empty for a nil map or zone.
   [[nodiscard]] TPath ZoneToPathWalkable(pMap dmap, pZone Zone, bool Indoor) const;
   // The sector maps outside the special ring at exactly that grid distance, each preceded by its buildings'

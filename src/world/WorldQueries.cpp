@@ -83,26 +83,27 @@ void TWorld::AddEffect(int32_t id, TPos pos, pMap Map) {
 TPath TWorld::ZoneToPathDeco(pMap dmap, pZone Zone, bool Indoor) const {
   TPath tiles;
   if (!dmap || !Zone) return tiles;
-  for (int x = Zone->Pos1.X; x <= Zone->Pos2.X - 1; ++x) {
-    for (int y = Zone->Pos1.Y; y <= Zone->Pos2.Y - 1; ++y) {
-      const TNode* node = dmap->NodeAt(x, y);
-      if (!node || !node->Data || node->Data->Block) continue;
-      if (Indoor && !node->Data->Indoor) continue;
-      bool clear = true;
-      for (int nx = x - 1; nx <= x + 1 && clear; ++nx) {
-        for (int ny = y - 1; ny <= y + 1 && clear; ++ny) {
-          if (nx == x && ny == y) continue;
-          const TNode* next = dmap->NodeAt(nx, ny);
-          const TActivator* object = next ? ObjectOn(*next) : nullptr;
-          if (!object) continue;
-          const bool orthogonal = nx == x || ny == y;
-          if (object->fBlock || (orthogonal && AsDoor(object))) clear = false;
-        }
-      }
-      if (clear) tiles.push_back(At(x, y, WeightOf(*node)));
+  for (int x = Zone->Pos1.X; x <= Zone->Pos2.X - 1; ++x)
+    for (int y = Zone->Pos1.Y; y <= Zone->Pos2.Y - 1; ++y)
+      if (IsDecoSpot(*dmap, x, y, Indoor)) tiles.push_back(At(x, y, WeightOf(*dmap->NodeAt(x, y))));
+  return tiles;
+}
+
+bool TWorld::IsDecoSpot(const TMap& dmap, int x, int y, bool Indoor) const {
+  const TNode* node = dmap.NodeAt(x, y);
+  if (!node || !node->Data || node->Data->Block) return false;
+  if (Indoor && !node->Data->Indoor) return false;
+  for (int nx = x - 1; nx <= x + 1; ++nx) {
+    for (int ny = y - 1; ny <= y + 1; ++ny) {
+      if (nx == x && ny == y) continue;
+      const TNode* next = dmap.NodeAt(nx, ny);
+      const TActivator* object = next ? ObjectOn(*next) : nullptr;
+      if (!object) continue;
+      const bool orthogonal = nx == x || ny == y;
+      if (object->fBlock || (orthogonal && AsDoor(object))) return false;
     }
   }
-  return tiles;
+  return true;
 }
 
 TPath TWorld::ZoneToPathWalkable(pMap dmap, pZone Zone, bool Indoor) const {

@@ -55,6 +55,40 @@ TEST(FurnishLevelTest, TheLastSpotIsNeverTaken) {
   }
 }
 
+// The spots are recounted as the objects now stand: a desk whose template does not block blocks only from
+// its construction to its loading, so each later entry draws over the whole list again, the one the finished
+// level gives. A bed whose template blocks takes its spots away from the next entry on.
+TEST(FurnishLevelTest, SpotsComeBackWhenAnObjectStopsBlocking) {
+  const struct {
+    const char* id;
+    bool blocks;
+  } cases[] = {{"Desk", false}, {"Bed", true}};
+  for (const auto& k : cases) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      TCityFixture f;
+      for (TFurniture& furniture : f.DB().Furnitures)
+        if (furniture.ShortName == k.id) furniture.Block = k.blocks;
+      RandSeed = seed;
+      TRandomTrace trace;
+      TBuilding& b = Furnished(f, ztOffice, {{k.id, 1, 1}, {k.id, 1, 1}, {k.id, 1, 1}});
+      ASSERT_EQ(Furniture(*b.BaseZone, k.id).size(), 3u);
+      // Per entry: the count (n 1), the spot tries, the look (n 2).
+      std::vector<int32_t> firstTries;
+      const std::vector<TRandomDraw>& d = trace.Draws();
+      for (size_t i = 1; i < d.size(); ++i)
+        if (d[i - 1].n == 1 && d[i].n > 2) firstTries.push_back(d[i].n);
+      ASSERT_EQ(firstTries.size(), 3u) << k.id;
+      const auto full = static_cast<int32_t>(f.World().ZoneToPathDeco(f.Sector(), b.BaseZone, true).size());
+      if (!k.blocks) {
+        EXPECT_EQ(firstTries, (std::vector<int32_t>(3, full - 1))) << k.id << " seed " << seed;
+      } else {
+        EXPECT_GT(firstTries[0], firstTries[1]) << k.id << " seed " << seed;
+        EXPECT_GT(firstTries[1], firstTries[2]) << k.id << " seed " << seed;
+      }
+    }
+  }
+}
+
 // Each container's lock and security are its zone kind's bases plus two draws made right after each other
 // (housing: the lock, then the one-in-five lock chance; a bank's money follows its security).
 TEST(FurnishLevelTest, ContainerLocksByZoneKind) {
