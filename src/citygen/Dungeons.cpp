@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,59 @@ std::vector<TContainer*> Containers(const TActivatorList& objects) {
   for (const pActivator& cell : objects)
     if (auto* c = dynamic_cast<TContainer*>(Deref(cell))) found.push_back(c);
   return found;
+}
+
+// The people of the world standing on, living on or heading for an upper floor of the old building.
+struct TFloorHolders {
+  std::vector<TCitizen*> standing;
+  std::vector<pMap*> maps;    // other fields naming a floor map
+  std::vector<pZone*> zones;  // home and work zones on a floor
+  std::vector<TCitizen*> travelling;  // map paths through a floor
+};
+
+bool Contains(const std::vector<pMap>& maps, pMap map) {
+  return std::find(maps.begin(), maps.end(), map) != maps.end();
+}
+
+TFloorHolders FindFloorHolders(const TCreatureList& people, const TBuilding& old) {
+  std::vector<pMap> floors;
+  std::vector<pZone> zones;
+  for (int k = 0; k < old.Levels; ++k) {
+    if (const pMap floor = old.LevelMap(k)) floors.push_back(floor);
+    if (const pZone zone = old.LevelZone(k)) zones.push_back(zone);
+  }
+  TFloorHolders found;
+  if (floors.empty()) return found;
+  const auto onFloor = [&zones](const pZone& zone) {
+    return zone && std::find(zones.begin(), zones.end(), zone) != zones.end();
+  };
+  for (const pCreature& person : people) {
+    TCitizen* c = Deref(person);
+    if (!c) continue;
+    if (Contains(floors, c->CurrentMap)) found.standing.push_back(c);
+    for (pMap* field : {&c->HomeMap, &c->LastMap, &c->SubMapDest})
+      if (Contains(floors, *field)) found.maps.push_back(field);
+    for (pZone* field : {&c->HomeZone, &c->WorkZone})
+      if (onFloor(*field)) found.zones.push_back(field);
+    if (std::any_of(c->SavedMapPath.begin(), c->SavedMapPath.end(), [&floors](pMap m) { return Contains(floors, m); }))
+      found.travelling.push_back(c);
+  }
+  return found;
+}
+
+// The walkable cell of the zone nearest to the wanted one (the first of the scan among equals); the wanted
+// cell itself when the zone has none.
+TPos NearestWalkable(const TWorld& world, pMap map, pZone zone, TPos wanted) {
+  TPos best = wanted;
+  int bestDistance = -1;
+  for (const TPos& p : world.ZoneToPathWalkable(map, zone, true)) {
+    const int distance = std::max(std::abs(p.X - wanted.X), std::abs(p.Y - wanted.Y));
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = TPos{p.X, p.Y, 0};
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -175,6 +229,11 @@ void TWorld::DefineDungeons() {
           listed = static_cast<size_t>(it - map->Zones.begin());
     }
 
+    // The old floors go with the old building: whoever stands on one moves to the dungeon's ground floor,
+    // to the cell under where it stood (or the nearest walkable one), and forgets its way through them.
+    const TFloorHolders onFloors = FindFloorHolders(People, *old);
+    const TRect oldAt = old->Location;
+
     cell->Free();
     auto owned = std::make_unique<TDungeon>(this);
     TDungeon& dungeon = *owned;
@@ -185,6 +244,18 @@ void TWorld::DefineDungeons() {
     dungeon.LoadData(dd);
     dungeon.ConstructBuilding(shape);
     for (pZone* holder : holders) *holder = dungeon.BaseZone;
+    for (pZone* holder : onFloors.zones) *holder = dungeon.BaseZone;
+    for (pMap* holder : onFloors.maps) *holder = map;
+    for (TCitizen* c : onFloors.travelling) c->SavedMapPath.clear();
+    for (TCitizen* c : onFloors.standing) {
+      const TPos under{static_cast<int16_t>(oldAt.Left + c->Position.X - 1),
+                       static_cast<int16_t>(oldAt.Top + c->Position.Y - 1), 0};
+      c->CurrentMap = map;
+      c->Position = NearestWalkable(*this, map, dungeon.BaseZone, under);
+      c->CalculatedPath.clear();
+      c->Orders.ClearJobList();
+      DebugMsg("- " + c->Name + " moved to the ground floor of " + dd->Name.str());
+    }
     if (listed && map && dungeon.BaseZone) {
       const size_t place = std::min(*listed, map->Zones.size());
       map->Zones.insert(map->Zones.begin() + static_cast<std::ptrdiff_t>(place), dungeon.BaseZone);

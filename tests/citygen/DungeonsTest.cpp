@@ -300,4 +300,40 @@ TEST(DungeonTest, ReplacesTheBuildingInItsCell) {
   }
 }
 
+// The old floors are freed with the old building: a guard standing on one, living there or on its way
+// through it, moves to the dungeon's ground floor under where it stood (or the nearest walkable cell).
+TEST(DungeonTest, PeopleOnAFloorThatGoesMoveToTheGround) {
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    TLair lair(ztDungeon, 3, 3, 29, 19, 2);
+    TCityFixture& f = lair.f;
+    auto& old = dynamic_cast<TBuilding&>(*lair.cell->Get());
+    const pMap floor = old.LevelMap(1);
+    const pZone floorZone = old.LevelZone(1);
+    const pMap street = f.Sector();
+    TWorld& w = f.World();
+    const pCreature guard = w.BuildNPC(&w, 0, TPos{5, 4, 0}, floor);
+    TCitizen& g = *guard->Get();
+    g.HomeMap = floor;
+    g.HomeZone = floorZone;
+    g.WorkZone = floorZone;
+    g.LastMap = floor;
+    const pCreature walker = w.BuildNPC(&w, 0, TPos{2, 2, 0}, street);
+    walker->Get()->SavedMapPath = {floor, old.LevelMap(0)};
+    RandSeed = seed;
+    const TDungeon& d = lair.Define();
+
+    EXPECT_EQ(g.CurrentMap, street);
+    EXPECT_EQ(g.HomeMap, street);
+    EXPECT_EQ(g.LastMap, street);
+    EXPECT_TRUE(g.HomeZone == d.BaseZone);
+    EXPECT_TRUE(g.WorkZone == d.BaseZone);
+    EXPECT_TRUE(g.IsInZone(d.BaseZone)) << g.Position.X << "," << g.Position.Y;
+    EXPECT_TRUE(g.IsWalkable(g.Position)) << g.Position.X << "," << g.Position.Y;
+    // Under its old cell (14, 13) unless a wall or an object stands there.
+    EXPECT_LE(std::max(std::abs(g.Position.X - 14), std::abs(g.Position.Y - 13)), 2) << seed;
+    EXPECT_TRUE(walker->Get()->SavedMapPath.empty());
+    EXPECT_EQ(walker->Get()->CurrentMap, street);
+  }
+}
+
 }  // namespace
