@@ -1,5 +1,7 @@
 // The military base: one sector drawn from a hand-made template of tiles, buildings and doors, manned by the
 // faction "Military".
+#include <algorithm>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,12 +22,22 @@ constexpr uint8_t kMilitaryKind = 15;
 // Steps of the furniture walk before an object is left where it stands.
 constexpr int kWalkBound = 1000;
 
-int ParseNumber(const std::vector<std::string>& lines, size_t& at) {
-  if (at >= lines.size()) throw std::runtime_error("military base template ends early");
-  return std::stoi(lines[at++]);
+// A decimal integer filling the whole line: an optional minus and digits, nothing else.
+int ParseNumber(const std::vector<std::string>& lines, size_t& at, const std::filesystem::path& file) {
+  const std::string where = file.string() + " line " + std::to_string(at + 1);
+  if (at >= lines.size()) throw std::runtime_error(where + ": the military base template ends early");
+  const std::string& line = lines[at++];
+  int value = 0;
+  const char* end = line.data() + line.size();
+  const auto [stop, ec] = std::from_chars(line.data(), end, value);
+  if (line.empty() || ec != std::errc() || stop != end)
+    throw std::runtime_error(where + ": \"" + line + "\" is not a number");
+  return value;
 }
 
 int16_t Coord(int v) { return static_cast<int16_t>(v); }
+
+bool SameCell(TPos a, TPos b) { return a.X == b.X && a.Y == b.Y; }
 
 void SetTile(TMap& map, int x, int y, const TNodeData* tile) {
   if (!tile || x < 0 || y < 0 || x >= map.MaxX || y >= map.MaxY) return;
@@ -44,9 +56,14 @@ bool CellTaken(const TMap& map, int x, int y) {
 
 }  // namespace
 
-std::optional<TPos> WalkToFreeCell(const TMap& map, const TRect& inside, TPos from, int bound) {
+std::optional<TPos> WalkToFreeCell(const TMap& map, const TRect& inside, TPos from, int bound,
+                                   const std::vector<TPos>& taken) {
   int x = from.X, y = from.Y;
-  for (int steps = 0; CellTaken(map, x, y); ++steps) {
+  const auto held = [&](int cx, int cy) {
+    return CellTaken(map, cx, cy) ||
+           std::any_of(taken.begin(), taken.end(), [cx, cy](TPos p) { return SameCell(p, TPos{Coord(cx), Coord(cy), 0}); });
+  };
+  for (int steps = 0; held(x, y); ++steps) {
     if (steps == bound) return std::nullopt;
     const int32_t dx = Random(3);
     x = x - 1 + dx;
@@ -79,17 +96,18 @@ void TWorld::MakeMilitaryBase(pMap dmap) {
   const std::vector<std::string> files = ListFolder(folder, ".kep");
   const int32_t pick = Random(static_cast<int32_t>(files.size()));
   if (files.empty()) throw std::runtime_error("no military base template");
-  const auto read = ReadLines(folder / files[static_cast<size_t>(pick)]);
-  if (!read) throw std::runtime_error("military base template unreadable");
+  const std::filesystem::path file = folder / files[static_cast<size_t>(pick)];
+  const auto read = ReadLines(file);
+  if (!read) throw std::runtime_error("Military base template cannot be read: " + file.string());
   const std::vector<std::string>& lines = *read;
 
   const size_t rows = map.MaxY;
   size_t at = rows + 1;
   TPos p1{}, p2{};
-  p1.X = Coord(ParseNumber(lines, at));
-  p1.Y = Coord(ParseNumber(lines, at));
-  p2.X = Coord(ParseNumber(lines, at));
-  p2.Y = Coord(ParseNumber(lines, at));
+  p1.X = Coord(ParseNumber(lines, at, file));
+  p1.Y = Coord(ParseNumber(lines, at, file));
+  p2.X = Coord(ParseNumber(lines, at, file));
+  p2.Y = Coord(ParseNumber(lines, at, file));
 
   // A building already listed would otherwise be dropped without being freed (it holds its own cell).
   for (const PBuildingAncestor& cell : TBuildingList(map.Buildings))
@@ -99,10 +117,10 @@ void TWorld::MakeMilitaryBase(pMap dmap) {
   while (at < lines.size()) {
     if (lines[at].empty() && at + 1 == lines.size()) break;  // a trailing empty line
     const std::string id = lines[at++];
-    const int x1 = ParseNumber(lines, at);
-    const int y1 = ParseNumber(lines, at);
-    const int x2 = ParseNumber(lines, at);
-    const int y2 = ParseNumber(lines, at);
+    const int x1 = ParseNumber(lines, at, file);
+    const int y1 = ParseNumber(lines, at, file);
+    const int x2 = ParseNumber(lines, at, file);
+    const int y2 = ParseNumber(lines, at, file);
     const TBuildingDef* def = FindBuildingDef(*DB, id);
     if (!def) throw std::runtime_error("military base template names no building definition " + id);
     // The floors are sized from the rectangle: one off the map or with its corners reversed cannot be built.
@@ -152,8 +170,12 @@ void TWorld::MakeMilitaryBase(pMap dmap) {
     const TActivatorList objects = main->BaseZone->Activators;
     for (size_t i = objects.size(); i-- > 0;) {
       TActivator* object = Deref(objects[i]);
-      if (!object || (main->Data && object->NameID.str() == main->Data->SignID.str())) continue;
-      const std::optional<TPos> target = WalkToFreeCell(map, main->Location, object->Position, kWalkBound);
+      if (!object) continue;
+      // The entrance and the ground stair move onto P1 and P2 afterwards: nothing may end there, and a sign
+      // standing there walks like the rest.
+      const bool underDoorOrStair = SameCell(object->Position, p1) || SameCell(object->Position, p2);
+      if (main->Data && object->NameID.str() == main->Data->SignID.str() && !underDoorOrStair) continue;
+      const std::optional<TPos> target = WalkToFreeCell(map, main->Location, object->Position, kWalkBound, {p1, p2});
       if (!target) {
         DebugMsg("- No free cell for " + object->NameID.str() + " in the military base: left where it stands");
         continue;

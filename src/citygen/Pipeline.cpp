@@ -113,7 +113,13 @@ void TWorld::BuildCityWorld() {
   for (int x = 0; x < W; ++x) {
     for (int y = 0; y < H; ++y) {
       const pMap map = SectorMap(x, y);
-      BuildRoadNet(map, grid.Grid[static_cast<size_t>(x)][static_cast<size_t>(y)].exits);
+      // A road pattern that cannot be read leaves the sector its built-in layout and fails it like the rest.
+      std::string failure;
+      try {
+        BuildRoadNet(map, grid.Grid[static_cast<size_t>(x)][static_cast<size_t>(y)].exits);
+      } catch (const std::exception& e) {
+        failure = e.what();
+      }
       map->Seed = Random(65000);
       const std::string line = "- Create Region [" + std::to_string(x) + "," + std::to_string(y) +
                                "] - Seed:" + std::to_string(map->Seed) + " Type:" + CityRingToString(map->Ring);
@@ -124,8 +130,12 @@ void TWorld::BuildCityWorld() {
           MakeMilitaryBase(map);
         else
           MakeBuildingList(map, map->Ring);
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
+        if (failure.empty()) failure = e.what();
+      }
+      if (!failure.empty()) {
         DebugOut->ReplaceLastLine(line + " -> ERROR");
+        DebugOut->AddLine("- " + failure);
         DebugOut->AddLine("- Create Region");
         Error = true;
       }

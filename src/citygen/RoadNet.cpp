@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -182,21 +183,30 @@ bool LoadSectorLayout(const TExitList& exits, TAbstractDef& def, const std::file
   const std::filesystem::path path = grammarFolder / folder;
   const std::vector<std::string> files = ListFolder(path, ".kep");
   const int32_t pick = Random(static_cast<int32_t>(files.size()));
-  const auto lines = files.empty() ? std::nullopt : ReadLines(path / files[static_cast<size_t>(pick)]);
-  if (!lines) {
+  if (files.empty()) {
     MakeDefaultSectorLayout(exits, def);
     return false;
   }
+  const std::filesystem::path file = path / files[static_cast<size_t>(pick)];
+  const auto lines = ReadLines(file);
+  if (!lines) throw std::runtime_error("Road pattern file cannot be read: " + file.string());
   ApplySectorPattern(*lines, def);
   return true;
 }
 
 void TWorld::BuildRoadNet(pMap map, const TExitList& exits) {
   if (!map) return;
-  if (!LoadSectorLayout(exits, map->AbsMap, ProgramFolder() / "data/grammar")) {
-    const char* folder = SectorPatternFolder(exits);
-    DebugMsg(std::string("- No road pattern in data/grammar/") + (folder ? folder : "") +
-             ": built-in layout used");
+  std::string failure;
+  try {
+    if (!LoadSectorLayout(exits, map->AbsMap, ProgramFolder() / "data/grammar")) {
+      const char* folder = SectorPatternFolder(exits);
+      DebugMsg(std::string("- No road pattern in data/grammar/") + (folder ? folder : "") +
+               ": built-in layout used");
+    }
+  } catch (const std::runtime_error& e) {
+    // The sector still gets its streets; the caller learns of the file.
+    MakeDefaultSectorLayout(exits, map->AbsMap);
+    failure = e.what();
   }
   const TAbstractDef& plots = map->AbsMap;
   const auto road = [&plots](int x, int y) { return plots[static_cast<size_t>(x)][static_cast<size_t>(y)].Kind == 255; };
@@ -211,6 +221,7 @@ void TWorld::BuildRoadNet(pMap map, const TExitList& exits) {
       DrawRoad(map, X, Y, sides);
     }
   }
+  if (!failure.empty()) throw std::runtime_error(failure);
 }
 
 void TWorld::DrawRoad(pMap map, int X, int Y, const TExitList& exits) {

@@ -45,7 +45,8 @@ void MakeDefaultSectorLayout(const TExitList& exits, TAbstractDef& def);
 [[nodiscard]] const char* SectorPatternFolder(const TExitList& exits);
 // The layout for a sector with these exits: a pattern of grammarFolder/<folder>/ chosen with one draw over
 // the sorted "*.kep" listing, or the built-in layout for other exit sets. False when the folder held no
-// readable pattern: the draw was made and the built-in layout stands in.
+// pattern: the draw was made and the built-in layout stands in. A chosen file that cannot be read throws
+// std::runtime_error naming it.
 [[nodiscard]] bool LoadSectorLayout(const TExitList& exits, TAbstractDef& def,
                                     const std::filesystem::path& grammarFolder);
 // Reads pattern lines 1 to 7 into the plots: "1" makes a road plot.

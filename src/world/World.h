@@ -161,7 +161,8 @@ class TWorld {
   void BuildCityWorld();
   // Resets an allocated sector map: size, plot grid, one pavement tile everywhere, empty lists, no exits.
   void InitMap(TMap& dmap, int SectorX, int SectorY);
-  // Lays out the sector's plot grid for its street exits and paints its road plots.
+  // Lays out the sector's plot grid for its street exits and paints its road plots. A road pattern that
+  // cannot be read throws std::runtime_error naming it, after the built-in layout is painted instead.
   void BuildRoadNet(pMap map, const TExitList& exits);
   // Paints plot (X, Y) as road with the given open sides.
   void DrawRoad(pMap map, int X, int Y, const TExitList& exits);

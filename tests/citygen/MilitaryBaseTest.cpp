@@ -24,11 +24,11 @@ namespace {
 constexpr int kSize = 20;
 
 // Row 0 is short; the main building spans (2,2)..(14,10) with its entrance at (8,10) and stair at (8,6); 'D' on
-// the east wall and in the first column, 'd' inside.
-std::string Template() {
+// the east wall (or a wall there) and in the first column, 'd' inside.
+std::string Template(bool eastDoor = true) {
   std::vector<std::string> rows(kSize, std::string(kSize, '0'));
   rows[0] = "0G";
-  rows[5][14] = 'D';
+  rows[5][14] = eastDoor ? 'D' : 'W';
   rows[7][5] = 'd';
   rows[12][0] = 'D';
   std::string text;
@@ -113,9 +113,14 @@ TEST(MilitaryBaseTest, BuildsTheTemplatesTilesBuildingsAndIndestructibleDoors) {
   }
 }
 
+// Every object but the sign walks to a cell of its own, never the entrance's or the stair's cell (P1, P2),
+// and the entrance and the stair end linked from their tiles; a sign standing there walks too. (Without the
+// east door, which removes a sign standing on its cell.)
 TEST(MilitaryBaseTest, FurnitureOfTheMainBuildingEndsOnFreeCellsAndTheSignStays) {
-  for (uint32_t seed = 1; seed <= 6; ++seed) {
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
     TBaseWorld w;
+    w.folder.Write("data/grammar/mbase/a.kep", Template(false));
+    w.folder.Write("data/grammar/mbase/b.kep", Template(false));
     TMap& map = *w.f.Sector();
     RandSeed = seed;
     w.f.World().MakeMilitaryBase(&map);
@@ -125,17 +130,17 @@ TEST(MilitaryBaseTest, FurnitureOfTheMainBuildingEndsOnFreeCellsAndTheSignStays)
       const TActivator* object = Deref(cell);
       if (!object || object->kind == atDoor || object->kind == atStair) continue;
       const TNode& node = map.Nodes[static_cast<size_t>(object->Position.X)][static_cast<size_t>(object->Position.Y)];
-      // The entrance and the stair are moved onto their template cells afterwards and may share one.
-      const TActivator* on = ObjectOn(node);
-      EXPECT_TRUE(on == object || (on && (on->kind == atDoor || on->kind == atStair)))
-          << "seed " << seed << ": " << object->NameID.str();
+      EXPECT_EQ(ObjectOn(node), object) << "seed " << seed << ": " << object->NameID.str() << " at "
+                                        << object->Position.X << "," << object->Position.Y;
       if (object->NameID.str() == "Sign") {
         ++signs;
         continue;
       }
       EXPECT_FALSE(node.Data && node.Data->Block) << "seed " << seed << ": " << object->NameID.str();
     }
-    EXPECT_EQ(signs, 1);
+    EXPECT_EQ(signs, 1) << "seed " << seed;
+    EXPECT_EQ(ObjectOn(map.Nodes[8][10]), Deref(main.Entrance)) << "seed " << seed;
+    EXPECT_EQ(ObjectOn(map.Nodes[8][6]), Deref(main.GetStairUp(-1))) << "seed " << seed;
   }
 }
 
@@ -179,14 +184,32 @@ TEST(MilitaryBaseTest, FurnitureWalkStepsAndEdges) {
   EXPECT_EQ(trace.Draws().size(), 10u);
 }
 
+// A number line holds an optional minus and decimal digits, nothing else; the error names the file and line.
 TEST(MilitaryBaseTest, TemplateWithATextWhereANumberStandsFails) {
-  TBaseWorld w;
-  std::string text = Template();
-  text.replace(text.find("-\n8\n"), 4, "-\nx\n");
-  w.folder.Write("data/grammar/mbase/a.kep", text);
-  w.folder.Write("data/grammar/mbase/b.kep", text);
-  RandSeed = 3;
-  EXPECT_ANY_THROW(w.f.World().MakeMilitaryBase(w.f.Sector()));
+  const struct {
+    const char* line;
+    bool number;
+  } cases[] = {{"8", true},     {"08", true},  {"x", false},  {"8x", false}, {"8.5", false}, {"+8", false},
+               {" 8", false},   {"8 ", false}, {"0x8", false}, {"", false},   {"-", false},    {"99999999999", false}};
+  for (const auto& k : cases) {
+    TBaseWorld w;
+    std::string text = Template();
+    text.replace(text.find("-\n8\n"), 4, std::string("-\n") + k.line + "\n");
+    w.folder.Write("data/grammar/mbase/a.kep", text);
+    w.folder.Write("data/grammar/mbase/b.kep", text);
+    RandSeed = 3;
+    if (k.number) {
+      EXPECT_NO_THROW(w.f.World().MakeMilitaryBase(w.f.Sector())) << '"' << k.line << '"';
+      continue;
+    }
+    try {
+      w.f.World().MakeMilitaryBase(w.f.Sector());
+      ADD_FAILURE() << '"' << k.line << "\" read as a number";
+    } catch (const std::runtime_error& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(".kep line " + std::to_string(kSize + 2)), std::string::npos) << what;
+    }
+  }
 }
 
 // A building record whose rectangle leaves the map or has its corners reversed fails before anything is

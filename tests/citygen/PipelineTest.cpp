@@ -12,6 +12,7 @@
 #include "content/DisplayTexts.h"
 #include "citygen/Buildings.h"
 #include "support/CityDigest.h"
+#include "support/TempFolder.h"
 #include "world/World.h"
 #include "world/citizens/Citizen.h"
 #include "world/factions/Factions.h"
@@ -189,6 +190,54 @@ TEST(PipelineTest, GaugeOverTheSectorsAndRings) {
   EXPECT_EQ(gauge.max, 5 * 5 * 2);
   EXPECT_EQ(gauge.position, 1 + 5 * 5 + 3 * ((5 * 5 * 2 / 2) / 3));
   EXPECT_NE(world.net, nullptr);
+}
+
+// A sector whose road pattern cannot be read or whose base template holds a line that is not a number ends
+// its log line in " -> ERROR", followed by the reason naming the file; the world's Error flag is set and the
+// rest of the city is still built.
+TEST(PipelineTest, AFailedSectorEndsInErrorWithTheReason) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* spoiled;
+    const char* reason;
+  } cases[] = {{"roadns", "roadns/broken.kep"}, {"mbase", "Base1.kep line 65: \"31x\" is not a number"}};
+  for (const auto& k : cases) {
+    TTempFolder folder;
+    const fs::path data = kProgramFolder / "data";
+    fs::create_directories(folder.Path() / "data/grammar");
+    for (const auto& entry : fs::directory_iterator(data))
+      if (entry.path().filename() != "grammar")
+        fs::create_directory_symlink(entry.path(), folder.Path() / "data" / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(data / "grammar"))
+      if (entry.path().filename() != k.spoiled)
+        fs::create_directory_symlink(entry.path(), folder.Path() / "data/grammar" / entry.path().filename());
+    if (std::string(k.spoiled) == "roadns") {
+      fs::create_directories(folder.Path() / "data/grammar/roadns");
+      fs::create_symlink("/proc/self/mem", folder.Path() / "data/grammar/roadns/broken.kep");
+    } else {
+      std::vector<std::string> lines = *ReadLines(data / "grammar/mbase/Base1.kep");
+      ASSERT_GT(lines.size(), 64u);
+      lines[64] += "x";
+      folder.Write("data/grammar/mbase/Base1.kep", JoinLines(lines));
+    }
+    SetProgramFolder(folder.Path());
+    TRecordingLog log;
+    TRecordingGauge gauge;
+    TWorld world(CitySetup(5, gmStandard), &log, &gauge);
+    ASSERT_TRUE(world.DatabaseLoaded()) << world.LoadError();
+    world.BuildCityWorld();
+    SetProgramFolder(kProgramFolder);
+    EXPECT_TRUE(world.Error) << k.spoiled;
+    const std::vector<std::string> lines = log.Texts();
+    int failed = 0;
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (!lines[i].ends_with(" -> ERROR")) continue;
+      ++failed;
+      EXPECT_NE(lines[i + 1].find(k.reason), std::string::npos) << lines[i + 1];
+    }
+    EXPECT_GT(failed, 0) << k.spoiled;
+    EXPECT_GT(world.BCount, 0);
+  }
 }
 
 }  // namespace

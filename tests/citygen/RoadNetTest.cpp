@@ -1,7 +1,9 @@
 // The street graph, the sector layouts it chooses and the painting of road plots.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -238,6 +240,28 @@ TEST(DrawRoadTest, PaintsStraightsBendsDeadEndsAndJunctions) {
     EXPECT_EQ(r.Plot(2, 4), k.plot) << k.what;
     EXPECT_EQ(r.Plot(1, 4), std::vector<std::string>(9, ".........")) << k.what << ": the neighbour plot";
   }
+}
+
+// A chosen pattern that no read can get through (a link to a file whose reads fail) raises an error naming it;
+// the sector still gets the built-in layout painted.
+TEST(BuildRoadNetTest, APatternThatCannotBeReadRaisesAnErrorNamingIt) {
+  TTempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "data/grammar/roadns");
+  std::filesystem::create_symlink("/proc/self/mem", folder.Path() / "data/grammar/roadns/broken.kep");
+  TAbstractDef def;
+  RandSeed = 4;
+  try {
+    (void)LoadSectorLayout({true, false, true, false}, def, folder.Path() / "data/grammar");
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("roadns/broken.kep"), std::string::npos) << e.what();
+  }
+  SetProgramFolder(folder.Path());
+  TRoadWorld r;
+  EXPECT_THROW(r.world->BuildRoadNet(&r.map, {true, false, true, false}), std::runtime_error);
+  EXPECT_EQ(Rows(r.map.AbsMap), (std::vector<std::string>{"0001000", "0001000", "0001000", "0001000", "0001000",
+                                                          "0001000", "0001000"}));
+  EXPECT_EQ(r.Plot(3, 0), std::vector<std::string>(9, "..##|##.."));
 }
 
 // A road plot's side is open toward a road plot or the grid's edge: a road along the west edge is painted as a
