@@ -333,6 +333,7 @@ int TCitizen::Attack(const pCreature& targetRef, bool Burst, TBodyPart location)
   if (t->IsLegit()) ChangeAlertLevel(shots * 5);
 
   int64_t total = 0;
+  bool bystanderLine = false;
   for (int shot = 0; shot < shots; ++shot) {
     const int d = ShotDamage(*this, *w, dist);
     if (w->UsesAmmo && slot) {
@@ -362,9 +363,16 @@ int TCitizen::Attack(const pCreature& targetRef, bool Burst, TBodyPart location)
         Wound(*v, bpBody, *w, s);
         TrainDraw(*this, *w);
         total += s;
-        if (v->IsPlayer)
+        if (v->IsPlayer && !toPlayer && !fromPlayer) {
+          // A bystander has no line of this attack to add to: the first blast starts its own.
+          if (bystanderLine)
+            Append(*this, " you are hit by the blast,", clAttackOnPlayer);
+          else
+            StartLine(*this, "- you are hit by the blast,", clAttackOnPlayer);
+          bystanderLine = true;
+        } else if (v->IsPlayer) {
           Append(*this, " you are hit by the blast,", colour);
-        else if (fromPlayer)
+        } else if (fromPlayer)
           Append(*this, AsciiLower(" " + v->Name + " is hit by the blast") + ",", colour);
       }
     }

@@ -633,6 +633,29 @@ TEST_F(CombatTest, AttackDrawsInOrderWithSplashEffectsAndBlood) {
   EXPECT_TRUE(far->Get()->MyBody->IsHealthy()) << "two tiles from the target: out of the splash";
 }
 
+// A player caught in the blast of an attack between two others gets a line of its own, in the colour of
+// attacks on the player, instead of a clause on whatever line the log happened to end with.
+TEST_F(CombatTest, BystanderPlayerHitByTheBlastGetsItsOwnLine) {
+  TWeapon& launcher = Pistol();
+  launcher.SplashDamage = true;
+  launcher.SplashDist = 1;
+  launcher.SplashRatio = 10;
+  Arm(S(), launcher, 12);
+  S().Modifiers.Total.AccuracyChange = 100;  // every shot hits
+  const pCreature bystander = Place(P(4, 3), "Bystander");
+  bystander->Get()->IsPlayer = true;
+  b.Log.Clear();
+  b.Log.StartColouredLine("- You walk.", clSuccess);
+  RandSeed = 5;
+  ASSERT_GT(S().Attack(target, true, bpBody), 0);
+  ASSERT_EQ(b.Log.Lines().size(), 2u);
+  EXPECT_EQ(b.Log.Lines()[0].Text(), "- You walk.") << "the earlier line is left alone";
+  EXPECT_EQ(b.Log.Lines()[1].Text(),
+            "- you are hit by the blast, you are hit by the blast, you are hit by the blast,")
+      << "one clause per shot on the player's own line";
+  for (const auto& span : b.Log.Lines()[1].spans) EXPECT_EQ(span.colour, clAttackOnPlayer);
+}
+
 TEST_F(CombatTest, AreaMissLandsNearAndSplashRollsAgainst90) {
   TWeapon& grenade = Pistol();
   grenade.Accuracy = 0;  // perception 10 + 0: chance 10
