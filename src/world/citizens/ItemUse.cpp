@@ -73,6 +73,8 @@ bool TCitizen::ReloadWeapon(int id) {
       stack.Quantity = SaturateCast<int16_t>(int64_t{stack.Quantity} - shortfall);
       slot.Magazine = SaturateCast<uint16_t>(int64_t{slot.Magazine} + shortfall);
       shortfall = 0;
+      // A stack used up to the last cartridge goes, like one that went in whole.
+      if (stack.Quantity == 0) static_cast<void>(Inventory->Delete(static_cast<int>(i)));
     }
   }
   return found;

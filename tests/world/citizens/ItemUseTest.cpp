@@ -301,6 +301,15 @@ TEST_F(ItemUseTest, ReloadFillsTheMagazine) {
   EXPECT_EQ(inv.List[0].Magazine, 12);
   EXPECT_EQ(inv.List[5].Quantity, 8);
 
+  // A stack exactly the shortfall is used up: its slot is emptied, not left holding 0 cartridges.
+  inv.List[0].Magazine = 4;
+  EXPECT_TRUE(C().ReloadWeapon());
+  EXPECT_EQ(inv.List[0].Magazine, 12);
+  EXPECT_TRUE(inv.List[5].IsEmpty()) << "quantity " << inv.List[5].Quantity;
+  inv.List[5].Category = itAmmo;
+  inv.List[5].Ammo = amGun;
+  inv.List[5].Quantity = 8;
+
   ASSERT_TRUE(inv.Delete(5));
   inv.List[0].Magazine = 0;
   EXPECT_FALSE(C().ReloadWeapon()) << "the player carries none of the kind";
