@@ -306,21 +306,11 @@ const TCase kCases[] = {
         Writer<TBuildingDef>(SaveBuildingDefToFile), Reader(LoadBuildingDefFromFile), kBuildingDefFolder),
     Case<TDungeonDef, TDungeonEditForm>(
         "dungeon", "cb_dungeonlist", "Button2", SampleDungeon(),
-        [](TDungeonDef& d) {
-          d.Sprite = "";
-          d.SpriteID = 0;
-          d.LevelCount = 0;
-          d.EnemyTable[1].Kind = itNone;  // an enemy slot keeps no kind
-        },
+        [](TDungeonDef& d) { d.EnemyTable[1].Kind = itNone; },  // an enemy slot keeps no kind
         Writer<TDungeonDef>(SaveDungeonDefToFile), Reader(LoadDungeonDefFromFile), kDungeonDefFolder),
     Case<TLocalFaction, TFactionEditorForm>(
         "faction", "cb_factionlist", "Button1", SampleFaction(),
-        [](TLocalFaction& f) {
-          const TLocalFaction blank = TFactionManager::NewBlankFaction();
-          f.Kamikazes = blank.Kamikazes;
-          f.SpriteID = blank.SpriteID;
-          f.EffectID = blank.EffectID;
-        },
+        [](TLocalFaction&) {},
         [](const TLocalFaction& f) { return SaveFactionFile(f); },
         [](const fs::path& path, TLocalFaction& f) {
           std::string error;

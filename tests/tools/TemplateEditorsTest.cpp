@@ -141,7 +141,7 @@ TEST_F(TTemplateEditorsTest, NpcInventoryRowsAreModifiedInPlaceAndAmmoShowsItsTy
   TNPCDef read;
   ASSERT_TRUE(LoadNpcDefFromFile(Data("npc/sample.kep"), read, error)) << error;
   ASSERT_EQ(read.Inventory.size(), 2u);
-  EXPECT_EQ(read.Inventory[0].ShortCut, "Shotgun Shell");
+  EXPECT_EQ(read.Inventory[0].ShortCut, "whatever") << "the short cut is no control's: it stays as read";
   EXPECT_EQ(read.Inventory[0].AmmoType, amShotGun);
   EXPECT_EQ(read.Inventory[1].ItemKind, itWeapon);
   EXPECT_EQ(read.Inventory[1].Quantity, 5);
@@ -152,8 +152,12 @@ TEST_F(TTemplateEditorsTest, ShownZoneHasNoFurnitureChosen) {
   TZoneEditForm window;
   Open(&window);
   Choose(&window, "cb_furni", "Window");
+  TypeNumber(&window, "sp_min", "4");
+  TypeNumber(&window, "sp_max", "7");
   Choose(&window, "list_zone", "sample");
   EXPECT_EQ(Find<QComboBox>(&window, "cb_furni")->currentIndex(), -1);
+  EXPECT_EQ(Find<TSpinEdit>(&window, "sp_min")->Value(), 0);
+  EXPECT_EQ(Find<TSpinEdit>(&window, "sp_max")->Value(), 0);
   Click(&window, "bt_addfurni");  // nothing chosen: nothing added
   EXPECT_EQ(Find<TReportList>(&window, "lv_furni")->RowCount(), 2);
   ClickReportRow(&window, "lv_furni", 0);
@@ -201,6 +205,106 @@ TEST_F(TTemplateEditorsTest, ClosingWritesTheIndexOfExistingTemplates) {
     EXPECT_FALSE(messages.empty());
     EXPECT_EQ(Lines(index), listed);
   }
+}
+
+// What no control shows stays as the file held it: a text that names no entry ("none", a record since
+// removed), a kind or job left unselected, and the fields the chosen kind does not use. Applied unchanged, each
+// template is written back byte for byte.
+TEST_F(TTemplateEditorsTest, ApplyKeepsWhatNoControlShows) {
+  TNPCDef npc = SampleNpc();
+  npc.Job = jtAny;
+  npc.FactionID = "disbanded";
+  npc.BodyType = "Ghost";
+  npc.Inventory = {{itMoney, amNone, "none", 50}, {itAmmo, amGun, "none", 12}, {itWeapon, amNone, "knife", 1}};
+  TZoneDef noSign = SampleZone();
+  noSign.Kind = ztNone;
+  noSign.Sign = "none";
+  TZoneDef goneSign = SampleZone();
+  goneSign.Sign = "SignDemolished";
+  TFurniture computer = SampleFurniture();
+  computer.Category = atWorkItem;
+  computer.SubCatWork = wiComputer;
+  computer.subCatShop2 = mtLuxury;
+  computer.SubCatStair = FromByte<TStairType>(255);
+  TFurniture crate = SampleFurniture();
+  crate.Category = atContainer;
+  crate.subCatShop2 = mtFood;
+  crate.SubCatStair = FromByte<TStairType>(255);
+  struct TCase {
+    const char* kind;
+    std::function<bool()> save;  // as "kept"
+    std::function<std::unique_ptr<QWidget>()> make;
+    const char* list;
+    const char* folder;
+  };
+  const auto npcForm = [] { return std::make_unique<TNpcEditForm>(); };
+  const auto zoneForm = [] { return std::make_unique<TZoneEditForm>(); };
+  const auto furnitureForm = [] { return std::make_unique<TFurnitureForm>(); };
+  const TCase cases[] = {
+      {"NPC without job, faction or body of the lists, money and ammo short cuts none",
+       [&] { return SaveNpcDefToFile(npc, "kept"); }, npcForm, "list_npc", "npc"},
+      {"zone of no kind with the sign none", [&] { return SaveZoneDefToFile(noSign, "kept"); }, zoneForm, "list_zone",
+       "zones"},
+      {"zone whose sign is no furniture of the index", [&] { return SaveZoneDefToFile(goneSign, "kept"); }, zoneForm,
+       "list_zone", "zones"},
+      {"computer with a filter and stairs 255", [&] { return SaveFurnitureToFile(computer, "kept"); }, furnitureForm,
+       "list_furniture", "furnitures"},
+      {"container with stairs 255", [&] { return SaveFurnitureToFile(crate, "kept"); }, furnitureForm,
+       "list_furniture", "furnitures"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    messages.clear();
+    ASSERT_TRUE(c.save());
+    const fs::path file = Data(std::string(c.folder) + "/kept.kep");
+    const std::vector<std::string> before = Lines(file);
+    std::unique_ptr<QWidget> window = c.make();
+    Open(window.get());
+    Choose(window.get(), c.list, "kept");
+    Click(window.get(), "bt_apply");
+    EXPECT_EQ(Lines(file), before);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  }
+
+  // Once the author chooses, the choice is written.
+  TZoneEditForm zones;
+  Open(&zones);
+  Choose(&zones, "list_zone", "kept");
+  Choose(&zones, "cb_sign", "Window");
+  Choose(&zones, "cb_sign", "(none)");
+  Choose(&zones, "cb_type", "Bank");
+  Click(&zones, "bt_apply");
+  TZoneDef read;
+  std::string error;
+  ASSERT_TRUE(LoadZoneDefFromFile(Data("zones/kept.kep"), read, error)) << error;
+  EXPECT_EQ(read.Sign, "");
+  EXPECT_EQ(read.Kind, ztBank);
+}
+
+TEST_F(TTemplateEditorsTest, WorkBenchKeepsTheFilterTheAuthorChose) {
+  TFurnitureForm window;
+  Open(&window);
+  Choose(&window, "list_furniture", "Barrel");
+  Choose(&window, "cb_category", "Work Item");
+  Choose(&window, "cb_subcat", "Work Bench");
+  Choose(&window, "cb_genstore", "Drugs");
+  Click(&window, "bt_apply");
+  TFurniture read;
+  std::string error;
+  ASSERT_TRUE(LoadFurnitureFromFile(Data("furnitures/Barrel.kep"), read, error)) << error;
+  EXPECT_EQ(read.SubCatWork, wiWorkBench);
+  EXPECT_EQ(read.subCatShop2, mtDrug);
+  EXPECT_EQ(ToByte(read.SubCatStair), 0) << "a kind changed from the stored one writes no stair direction";
+}
+
+TEST_F(TTemplateEditorsTest, ZoneEditorNamesTheMissingFurnitureIndex) {
+  fs::remove(Data("furnitures/load.kep"));
+  TZoneEditForm window;
+  Open(&window);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("furniture index"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find(Data("furnitures/load.kep").string()), std::string::npos) << messages[0];
+  EXPECT_FALSE(Entries(&window, "list_zone").empty()) << "the zones are listed all the same";
 }
 
 }  // namespace

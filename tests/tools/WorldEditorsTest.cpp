@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include "content/RecordFiles.h"
 #include "tools/EditorDriver.h"
 #include "tools/editors/ItemEditors.h"
@@ -160,6 +166,137 @@ TEST_F(TWorldEditorsTest, FactionKeepsTenRelationsAndTakesTheNextFreeGenericID) 
   ASSERT_TRUE(fresh) << error;
   EXPECT_EQ(fresh->Name, "fresh");
   EXPECT_EQ(window.RecordText(window.SelectedRecord()), "fresh");
+}
+
+// Applied unchanged, a record whose values no control shows is written back byte for byte: a kind or job
+// left unselected (-1), an ID that names no entry ("none", a record since removed), a loot slot of another kind.
+TEST_F(TWorldEditorsTest, ApplyKeepsWhatNoControlShows) {
+  TBuildingDef unkinded{};
+  ASSERT_TRUE(LoadBuildingDefFromFile(Data("buildings/Bank.kep"), unkinded, {}));
+  unkinded.NameID = "kept";
+  unkinded.Kind = ztNone;
+  ASSERT_TRUE(SaveBuildingDefToFile(unkinded, "kept"));
+  TDungeonDef dungeon{};
+  ASSERT_TRUE(LoadDungeonDefFromFile(Data("dungeons/WarehouseLair.kep"), dungeon, {}));
+  dungeon.NameID = "kept";
+  dungeon.BuildingID = "Demolished";
+  dungeon.LootTable[0].Kind = itAmmo;
+  ASSERT_TRUE(SaveDungeonDefToFile(dungeon, "kept"));
+  std::string error;
+  const auto police = LoadFactionFile(Data("factions/police.kep"), error);
+  ASSERT_TRUE(police) << error;
+  TLocalFaction faction = *police;
+  faction.ID = "kept";
+  faction.Name = "Kept";
+  faction.AttackJob = jtAny;
+  faction.ZoneID = "none";
+  faction.EffectName = "withdrawn";
+  faction.Sprite = "nologo";
+  ASSERT_TRUE(SaveFactionFile(faction));
+
+  struct TCase {
+    const char* kind;
+    std::function<std::unique_ptr<QWidget>()> make;
+    const char* list;
+    const char* entry;
+    const char* apply;
+    const char* file;
+  };
+  const TCase cases[] = {
+      {"building of no kind", [] { return std::make_unique<TBuildingEditForm>(); }, "list_building", "kept",
+       "bt_apply", "buildings/kept.kep"},
+      {"dungeon of a removed building, ammunition loot", [] { return std::make_unique<TDungeonEditForm>(); },
+       "cb_dungeonlist", "kept", "Button2", "dungeons/kept.kep"},
+      {"faction with no invader job, HQ none, unlisted effect and logo",
+       [] { return std::make_unique<TFactionEditorForm>(); }, "cb_factionlist", "Kept", "Button1",
+       "factions/kept.kep"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.kind);
+    messages.clear();
+    const std::optional<std::string> before = ReadFileBytes(Data(c.file));
+    ASSERT_TRUE(before);
+    std::unique_ptr<QWidget> window = c.make();
+    Open(window.get());
+    Choose(window.get(), c.list, c.entry);
+    Click(window.get(), c.apply);
+    EXPECT_TRUE(ReadFileBytes(Data(c.file)) == before);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  }
+
+  // Once the author chooses, the choice is written.
+  TFactionEditorForm window;
+  Open(&window);
+  Choose(&window, "cb_factionlist", "Kept");
+  Choose(&window, "cb_jbinvade", "Cop");
+  Choose(&window, "cb_buildingtype", "PoliceHQ");
+  Click(&window, "Button1");
+  const auto chosen = LoadFactionFile(Data("factions/kept.kep"), error);
+  ASSERT_TRUE(chosen) << error;
+  EXPECT_EQ(chosen->AttackJob, jtCop);
+  EXPECT_EQ(chosen->ZoneID, "PoliceHQ");
+  EXPECT_EQ(chosen->EffectName, "withdrawn");
+}
+
+// After Apply the faction is found again by its name, which the list shows, not by its ID.
+TEST_F(TWorldEditorsTest, FactionIsSelectedAgainByNameAfterApply) {
+  TFactionEditorForm window;
+  Open(&window);
+  const TLocalFaction* police = window.Manager()->GetFaction("police");
+  ASSERT_TRUE(police);
+  ASSERT_NE(police->Name, police->ID);
+  Choose(&window, "cb_factionlist", police->Name);
+  Type(&window, "ed_name", "Metro Police");
+  Click(&window, "Button1");
+  ASSERT_GE(window.SelectedRecord(), 0);
+  EXPECT_EQ(window.RecordText(window.SelectedRecord()), "Metro Police");
+  EXPECT_EQ(Find<QLineEdit>(&window, "ed_shortname")->text(), QString("police")) << "and shown";
+}
+
+// The help memo: the mouse entering a control or a spin edit gaining or losing the focus shows the hint; the
+// mouse leaving clears it.
+TEST_F(TWorldEditorsTest, FactionHintFollowsTheMouseAndTheSpinEditsFocus) {
+  TFactionEditorForm window;
+  Open(&window);
+  auto* memo = Find<QPlainTextEdit>(&window, "Memo1");
+  const QString aggression = "How likely is the faction to invade sector vs how likely it is to defend";
+  Find<QWidget>(&window, "sp_aggr")->setFocus();
+  EXPECT_EQ(memo->toPlainText(), aggression) << "gaining the focus";
+  Find<QWidget>(&window, "ed_name")->setFocus();
+  EXPECT_EQ(memo->toPlainText(), aggression) << "losing the focus to a control without a hint";
+  Find<QWidget>(&window, "sp_thugs")->setFocus();
+  EXPECT_EQ(memo->toPlainText(), QString("Percentage of thugs vs other jobs"));
+
+  QWidget* police = Find<QWidget>(&window, "ck_police");
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(police, &enter);
+  EXPECT_EQ(memo->toPlainText(),
+            QString("Members of police type factions will monitor other people for illegal activities"));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(police, &leave);
+  EXPECT_TRUE(memo->toPlainText().isEmpty());
+}
+
+TEST_F(TWorldEditorsTest, DungeonEnemyRowLoadsTheEditsAndReloadEmptiesThem) {
+  TDungeonEditForm window;
+  Open(&window);
+  Choose(&window, "cb_dungeonlist", "WarehouseLair");
+  TDungeonDef lair{};
+  ASSERT_TRUE(LoadDungeonDefFromFile(Data("dungeons/WarehouseLair.kep"), lair, {}));
+  const TDungeonEntry& second = lair.EnemyTable[1];
+  ASSERT_NE(second.ID, "none");
+  window.findChild<QTabWidget*>()->setCurrentIndex(1);  // the "Enemy List" tab
+  ClickReportRow(&window, "lv_enemy", 1);
+  EXPECT_EQ(Find<QComboBox>(&window, "cb_npcname")->currentText().toStdString(), second.ID.str());
+  EXPECT_EQ(Find<TSpinEdit>(&window, "sp_npcmin")->Value(), std::max(second.Min, 1)) << "within 1 .. 100";
+  EXPECT_EQ(Find<TSpinEdit>(&window, "sp_npcmax")->Value(), second.Max);
+  EXPECT_EQ(Find<TSpinEdit>(&window, "sp_npclevel")->Value(), second.Level);
+
+  Click(&window, "bt_reload");
+  for (const char* edit : {"ed_name", "ed_desc", "ed_shortname"})
+    EXPECT_TRUE(Find<QLineEdit>(&window, edit)->text().isEmpty()) << edit;
+  EXPECT_EQ(Find<TReportList>(&window, "lv_enemy")->RowCount(), 0);
+  EXPECT_EQ(Find<TReportList>(&window, "lv_loot")->RowCount(), 0);
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ const std::vector<std::string> kStatRows = {"Strength", "Agility", "Perception",
 const std::vector<std::string> kSkillRows = {"Melee Combat", "Lockpick", "Stealth", "Medic",        "Trading",
                                              "Handgun",      "Shotgun",  "Rifle",   "Heavy Weapons"};
 
+// Where an inventory row keeps the short cut its template held.
+constexpr int kStoredShortCut = Qt::UserRole;
+
 // A grid cell that must hold a whole number; False with `error` naming the row when it does not.
 bool WholeNumber(const TValueGrid* grid, int row, const std::string& rowName, int16_t& value, std::string& error) {
   const std::optional<std::int64_t> number = grid->Number(row);
@@ -59,6 +62,8 @@ TNpcEditForm::TNpcEditForm(QWidget* parent)
   cb_body = NewCombo("cb_body", fBody);
   cb_job = NewCombo("cb_job", fBody);
   cb_faction = NewCombo("cb_faction", fBody);
+  fKeptFaction.Bind(cb_faction);
+  fKeptBody.Bind(cb_body);
   ck_notingame = NewCheck("ck_notingame", "Should not be used by the city generator", fBody);
   ck_playable = NewCheck("ck_playable", "Can be used as a playable class", fBody);
   val_stats = new TValueGrid("val_stats", "Statistics", "Value", fBody);
@@ -151,8 +156,8 @@ void TNpcEditForm::NpcToEditor(const TNPCDef& npc) {
   cb_sex->setCurrentIndex(npc.sex < cb_sex->count() ? npc.sex : -1);
   ck_playable->setChecked(npc.PlayerClass);
   ck_notingame->setChecked(npc.DoNotUse);
-  if (const int found = FindText(cb_faction, npc.FactionID); found >= 0) cb_faction->setCurrentIndex(found);
-  if (const int found = FindText(cb_body, npc.BodyType); found >= 0) cb_body->setCurrentIndex(found);
+  fKeptFaction.Show(npc.FactionID);
+  fKeptBody.Show(npc.BodyType);
   for (int k = 0; k < 5; ++k) val_stats->SetValue(k, QString::number(npc.Statistics[static_cast<std::size_t>(k)]));
   for (int k = 0; k < 8; ++k) val_skill->SetValue(k, QString::number(npc.Skills[static_cast<std::size_t>(k)]));
   list_sprite->clearSelection();
@@ -163,19 +168,23 @@ void TNpcEditForm::NpcToEditor(const TNPCDef& npc) {
   for (const TInventDefItem& item : npc.Inventory) {
     const std::string caption =
         item.ItemKind == itAmmo ? AmmoTypeToString(item.AmmoType) : item.ItemKind == itMoney ? "Money" : item.ShortCut;
-    lv_inventory->AddRow({caption, std::to_string(item.Quantity), std::to_string(item.AmmoType),
-                          std::to_string(item.ItemKind)});
+    const int row = lv_inventory->AddRow({caption, std::to_string(item.Quantity), std::to_string(item.AmmoType),
+                                          std::to_string(item.ItemKind)});
+    // The caption of an ammo or money row is its type's text; the short cut the file held is kept beside it.
+    lv_inventory->topLevelItem(row)->setData(0, kStoredShortCut, ToQString(item.ShortCut));
   }
 }
 
 bool TNpcEditForm::EditorToNPC(TNPCDef& npc, std::string& error) const {
+  const TNPCDef& stored = Records()[static_cast<std::size_t>(SelectedRecord())];
   npc = TNPCDef{};
   npc.Name = FromQString(ed_name->text());
   npc.ID = ShortName();
-  npc.sex = static_cast<uint8_t>(cb_sex->currentIndex());
-  npc.Job = static_cast<TJobType>(cb_job->currentIndex());
-  npc.FactionID = FromQString(cb_faction->currentText());
-  npc.BodyType = FromQString(cb_body->currentText());
+  // A job or sex that no entry shows (-1 for "Any", a value past the list) stays as it was.
+  npc.sex = cb_sex->currentIndex() >= 0 ? static_cast<uint8_t>(cb_sex->currentIndex()) : stored.sex;
+  npc.Job = cb_job->currentIndex() >= 0 ? static_cast<TJobType>(cb_job->currentIndex()) : stored.Job;
+  npc.FactionID = fKeptFaction.Apply(stored.FactionID, FromQString(cb_faction->currentText()));
+  npc.BodyType = fKeptBody.Apply(stored.BodyType, FromQString(cb_body->currentText()));
   npc.PlayerClass = ck_playable->isChecked();
   npc.DoNotUse = ck_notingame->isChecked();
   for (int k = 0; k < 5; ++k)
@@ -191,7 +200,8 @@ bool TNpcEditForm::EditorToNPC(TNPCDef& npc, std::string& error) const {
   npc.SpriteIDs.assign(npc.Sprites.size(), -1);
   for (int row = 0; row < lv_inventory->RowCount(); ++row) {
     TInventDefItem item;
-    item.ShortCut = lv_inventory->Cell(row, 0);
+    const QVariant kept = lv_inventory->topLevelItem(row)->data(0, kStoredShortCut);
+    item.ShortCut = kept.isValid() ? FromQString(kept.toString()) : lv_inventory->Cell(row, 0);
     item.Quantity = static_cast<int32_t>(lv_inventory->Number(row, 1));
     item.AmmoType = static_cast<TAmmoType>(lv_inventory->Number(row, 2));
     item.ItemKind = static_cast<TItemType>(lv_inventory->Number(row, 3));
@@ -219,6 +229,7 @@ TZoneEditForm::TZoneEditForm(QWidget* parent)
   ck_inside = NewCheck("ck_inside", "Indoor Location", fBody);
   ck_private = NewCheck("ck_private", "Private Location", fBody);
   cb_sign = NewCombo("cb_sign", fBody);
+  fKeptSign.Bind(cb_sign);
   cb_sign->setToolTip("activator used as an external distinctive sign to identify the building from outside");
   lv_furni = new TReportList("lv_furni", {"Name", "Min Count", "Max Count"}, fBody);
   cb_furni = NewCombo("cb_furni", fBody);
@@ -251,9 +262,13 @@ void TZoneEditForm::FillLists() { FillCombo(cb_type, EnumTexts<TZoneType>(0, 18,
 void TZoneEditForm::showEvent(QShowEvent* event) {
   TRecordEditor::showEvent(event);
   if (event->spontaneous()) return;
-  bool complete = false;
-  const std::vector<std::string> furniture = SpriteLines(DataFolder(kFurnitureFolder), &complete);
-  if (!complete) return;
+  const fs::path index = DataFolder(kFurnitureFolder) / "load.kep";
+  const std::optional<std::vector<std::string>> lines = ReadLines(index);
+  if (!lines) {
+    Message("Cannot read the furniture index " + index.string());
+    return;
+  }
+  const std::vector<std::string>& furniture = *lines;
   std::vector<std::string> signs = furniture;
   signs.insert(signs.begin(), "(none)");
   FillCombo(cb_sign, signs);
@@ -283,23 +298,26 @@ void TZoneEditForm::ZoneToEditor(const TZoneDef& zone) {
   for (const TFurnitureProb& entry : zone.Furnitures)
     lv_furni->AddRow({entry.ID, std::to_string(entry.MinQuant), std::to_string(entry.MaxQuant)});
   cb_sign->setCurrentIndex(FindText(cb_sign, "(none)"));
-  if (const int found = FindText(cb_sign, zone.Sign); found >= 0) cb_sign->setCurrentIndex(found);
+  fKeptSign.Show(zone.Sign);
   cb_furni->setCurrentIndex(-1);
   sp_min->SetValue(0);
   sp_max->SetValue(0);
 }
 
 bool TZoneEditForm::EditorToZone(TZoneDef& zone, std::string&) const {
+  const TZoneDef& stored = Records()[static_cast<std::size_t>(SelectedRecord())];
   zone = TZoneDef{};
   zone.Name = FromQString(ed_name->text());
   zone.ID = ShortName();
   zone.Indoor = ck_inside->isChecked();
-  zone.Kind = cb_type->currentIndex() < 0 ? ztNone : static_cast<TZoneType>(cb_type->currentIndex());
+  // No kind selected: -1 (none) or a kind past the list, kept as it was.
+  zone.Kind = cb_type->currentIndex() < 0 ? stored.Kind : static_cast<TZoneType>(cb_type->currentIndex());
   zone.IsPrivate = ck_private->isChecked();
   for (int row = 0; row < lv_furni->RowCount(); ++row)
     zone.Furnitures.push_back({lv_furni->Cell(row, 0), static_cast<uint16_t>(lv_furni->Number(row, 1)),
                                static_cast<uint16_t>(lv_furni->Number(row, 2))});
-  zone.Sign = cb_sign->currentIndex() >= 1 ? SelectedText(cb_sign) : std::string();
+  // A sign no entry names ("none", a furniture since removed) stays until the author chooses one.
+  zone.Sign = fKeptSign.Apply(stored.Sign, cb_sign->currentIndex() >= 1 ? SelectedText(cb_sign) : std::string());
   return true;
 }
 
@@ -464,6 +482,7 @@ void TFurnitureForm::FurnitureToEditor(const TFurniture& furniture) {
 }
 
 TFurniture TFurnitureForm::EditorToFurniture() const {
+  const TFurniture& stored = Records()[static_cast<std::size_t>(SelectedRecord())];
   TFurniture furniture;
   furniture.Name = FromQString(ed_name->text());
   furniture.Block = ck_block->isChecked();
@@ -477,8 +496,18 @@ TFurniture TFurnitureForm::EditorToFurniture() const {
   const int sub = cb_subcat->currentIndex();
   furniture.SubCatWork = static_cast<TWorkItemType>(static_cast<uint8_t>(sub));
   furniture.SubCatShop = static_cast<TShopCategory>(static_cast<uint8_t>(sub));
-  furniture.SubCatStair = static_cast<TStairType>(category == kStairIndex ? static_cast<uint8_t>(sub) : 0);
-  furniture.subCatShop2 = static_cast<TMiscItemType>(FilterApplies() ? cb_genstore->currentIndex() - 1 : -1);
+  // While the kind and sub-kind are the stored ones, what their controls do not show stays as stored (a
+  // stair direction of 255, a computer's filter); a changed kind writes them as unused.
+  const int storedSub = stored.Category == atShop       ? static_cast<int>(stored.SubCatShop)
+                        : stored.Category == atWorkItem ? static_cast<int>(stored.SubCatWork)
+                                                        : sub;
+  const bool asStored = furniture.Category == stored.Category && sub == storedSub;
+  furniture.SubCatStair = category == kStairIndex ? static_cast<TStairType>(static_cast<uint8_t>(sub))
+                          : asStored              ? stored.SubCatStair
+                                                  : static_cast<TStairType>(0);
+  furniture.subCatShop2 = FilterApplies() ? static_cast<TMiscItemType>(cb_genstore->currentIndex() - 1)
+                          : asStored      ? stored.subCatShop2
+                                          : mtAll;
   for (int row = 0; row < list_sprite->count(); ++row)
     if (list_sprite->item(row)->isSelected()) furniture.Sprites.push_back(FromQString(list_sprite->item(row)->text()));
   furniture.SpriteIDs.assign(furniture.Sprites.size(), -1);

@@ -5,6 +5,7 @@
 
 #include "content/Templates.h"
 #include "tools/editors/EditorFrame.h"
+#include "tools/editors/KeptChoice.h"
 
 class TNpcEditForm : public TRecordEditor<TNPCDef> {
   Q_OBJECT
@@ -35,6 +36,7 @@ class TNpcEditForm : public TRecordEditor<TNPCDef> {
   QLabel* image_view;
   TReportList* lv_inventory;
   TSpinEdit* sp_invquant;
+  TKeptChoice fKeptFaction, fKeptBody;
 };
 
 class TZoneEditForm : public TRecordEditor<TZoneDef> {
@@ -60,6 +62,7 @@ class TZoneEditForm : public TRecordEditor<TZoneDef> {
   QCheckBox *ck_inside, *ck_private;
   TReportList* lv_furni;
   TSpinEdit *sp_min, *sp_max;
+  TKeptChoice fKeptSign;
 };
 
 class TFurnitureForm : public TRecordEditor<TFurniture> {

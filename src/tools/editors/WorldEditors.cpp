@@ -239,6 +239,15 @@ struct TLootCategory {
 constexpr TLootCategory kLootCategories[] = {
     {"Weapon", itWeapon, kWeaponFolder}, {"Armor", itArmor, kArmorFolder}, {"Misc Item", itMiscItem, kMiscItemFolder}};
 
+// The kind a loot row's category text stands for: a row shown from a slot of another kind ("Ammo") keeps it.
+TItemType LootKind(const std::string& text) {
+  for (const TLootCategory& category : kLootCategories)
+    if (text == category.text) return category.kind;
+  for (int kind = 0; kind <= 255; ++kind)
+    if (ItemTypeToString(static_cast<TItemType>(kind)) == text) return static_cast<TItemType>(kind);
+  return itNone;
+}
+
 }  // namespace
 
 TDungeonEditForm::TDungeonEditForm(QWidget* parent)
@@ -258,6 +267,7 @@ TDungeonEditForm::TDungeonEditForm(QWidget* parent)
   ed_name = NewEdit("ed_name", page);
   ed_desc = NewEdit("ed_desc", page);
   cb_buildingtype = NewCombo("cb_buildingtype", page);
+  fKeptBuilding.Bind(cb_buildingtype);
   cb_lock = NewCombo("cb_lock", page);
   FillCombo(cb_lock, {"Unlocked", "Very Easy", "Easy", "Medium", "Hard", "Very Hard", "Impossible"});
   cb_lock->setCurrentIndex(0);
@@ -326,7 +336,6 @@ TDungeonEditForm::TDungeonEditForm(QWidget* parent)
   fFields.Text("NameID", fShortName);
   fFields.Text("Name", ed_name);
   fFields.Text("Description", ed_desc);
-  fFields.Choice("BuildingID", cb_buildingtype, srKeep);
   fFields.Index("LockLevel", cb_lock);
   fFields.Flag("GenericLoot", ck_genloot);
 }
@@ -374,6 +383,7 @@ TDungeonDef TDungeonEditForm::NewRecord(const std::string& id) {
 
 void TDungeonEditForm::DungeonToEditor(const TDungeonDef& dungeon) {
   fFields.Show(dungeon);
+  fKeptBuilding.Show(dungeon.BuildingID.str());
   TRecordImage<TDungeonDef> image(dungeon);
   TRecordView<TDungeonDef> view = image.View();
   lv_enemy->ClearRows();
@@ -394,29 +404,30 @@ void TDungeonEditForm::DungeonToEditor(const TDungeonDef& dungeon) {
 }
 
 TDungeonDef TDungeonEditForm::EditorToDungeon() const {
-  TRecordImage<TDungeonDef> image(fFields.Apply());
-  TRecordView<TDungeonDef> view = image.View();
-  for (const char* table : {"LootTable", "EnemyTable"})
-    for (std::size_t i = 0; i < kDungeonTableLength; ++i) view.Nested<TDungeonEntry>(table, i).SetText("ID", kNone);
-  for (int row = 0; row < lv_enemy->RowCount() && row < static_cast<int>(kDungeonTableLength); ++row) {
-    TRecordView<TDungeonEntry> slot = view.Nested<TDungeonEntry>("EnemyTable", static_cast<std::size_t>(row));
-    slot.SetText("ID", lv_enemy->Cell(row, 0));
-    slot.SetInt("Min", lv_enemy->Number(row, 1));
-    slot.SetInt("Max", lv_enemy->Number(row, 2));
-    slot.SetInt("Level", lv_enemy->Number(row, 3));
-  }
-  for (int row = 0; row < lv_loot->RowCount() && row < static_cast<int>(kDungeonTableLength); ++row) {
-    TRecordView<TDungeonEntry> slot = view.Nested<TDungeonEntry>("LootTable", static_cast<std::size_t>(row));
-    slot.SetText("ID", lv_loot->Cell(row, 0));
-    TItemType kind = itNone;
-    for (const TLootCategory& category : kLootCategories)
-      if (lv_loot->Cell(row, 1) == category.text) kind = category.kind;
-    slot.SetInt("Kind", kind);
-    slot.SetInt("Min", lv_loot->Number(row, 2));
-    slot.SetInt("Max", lv_loot->Number(row, 3));
-    slot.SetInt("Level", lv_loot->Number(row, 4));
-  }
-  return image.Record();
+  // Sprite, SpriteID and LevelCount have no control: they keep what the file held.
+  const TDungeonDef& stored = Records()[static_cast<std::size_t>(SelectedRecord())];
+  TDungeonDef dungeon = fFields.Apply(stored);
+  dungeon.BuildingID = fKeptBuilding.Apply(stored.BuildingID.str(), SelectedText(cb_buildingtype));
+  const auto fill = [](std::array<TDungeonEntry, kDungeonTableLength>& table, const TReportList* rows,
+                       const auto& entryOfRow) {
+    for (std::size_t i = 0; i < kDungeonTableLength; ++i) {
+      const int row = static_cast<int>(i);
+      if (row < rows->RowCount())
+        table[i] = entryOfRow(row);
+      else if (table[i].ID != kNone)  // a slot whose row was removed; a free slot stays as stored
+        table[i] = TDungeonEntry{itNone, std::string(kNone), 0, 0, 0};
+    }
+  };
+  fill(dungeon.EnemyTable, lv_enemy, [this](int row) {
+    return TDungeonEntry{itNone, lv_enemy->Cell(row, 0), static_cast<int32_t>(lv_enemy->Number(row, 1)),
+                         static_cast<int32_t>(lv_enemy->Number(row, 2)), static_cast<int32_t>(lv_enemy->Number(row, 3))};
+  });
+  fill(dungeon.LootTable, lv_loot, [this](int row) {
+    return TDungeonEntry{LootKind(lv_loot->Cell(row, 1)), lv_loot->Cell(row, 0),
+                         static_cast<int32_t>(lv_loot->Number(row, 2)), static_cast<int32_t>(lv_loot->Number(row, 3)),
+                         static_cast<int32_t>(lv_loot->Number(row, 4))};
+  });
+  return dungeon;
 }
 
 // ---------------------------------------------------------------- factions
@@ -530,9 +541,9 @@ TFactionEditorForm::TFactionEditorForm(QWidget* parent)
   fFields.Number("ThugPercent", sp_thugs);
   fFields.Index("AttackJob", cb_jbinvade);
   fFields.Flags("Jobs", lb_jobs);
-  fFields.Choice("ZoneID", cb_buildingtype, srFirst);
-  fFields.Choice("EffectName", cb_effect, srFirst);
-  fFields.Choice("Sprite", cb_logo, srKeep);
+  fKeptZone.Bind(cb_buildingtype);
+  fKeptEffect.Bind(cb_effect);
+  fKeptLogo.Bind(cb_logo);
 }
 
 TFactionEditorForm::~TFactionEditorForm() = default;
@@ -550,13 +561,14 @@ void TFactionEditorForm::hideEvent(QHideEvent* event) {
   FactionManager.reset();
 }
 
+// The mouse entering a control, or a spin edit gaining or losing the focus, shows its hint; the mouse leaving
+// clears it.
 bool TFactionEditorForm::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  const bool enter = type == QEvent::Enter || type == QEvent::FocusIn;
-  const bool leave = type == QEvent::Leave || type == QEvent::FocusOut;
-  if (enter || leave) {
+  const bool focus = (type == QEvent::FocusIn || type == QEvent::FocusOut) && qobject_cast<TSpinEdit*>(watched);
+  if (type == QEvent::Enter || type == QEvent::Leave || focus) {
     Memo1->clear();
-    if (enter)
+    if (type != QEvent::Leave)
       for (const THint& hint : kHints)
         if (watched->objectName() == hint.control) Memo1->setPlainText(hint.text);
   }
@@ -602,22 +614,34 @@ void TFactionEditorForm::DoSelect() {
 
 void TFactionEditorForm::FactionToEditor(const TLocalFaction* faction) {
   fFields.Show(*faction);
+  SelectFirst(cb_buildingtype);
+  fKeptZone.Show(faction->ZoneID.str());
+  SelectFirst(cb_effect);
+  fKeptEffect.Show(faction->EffectName.str());
+  fKeptLogo.Show(faction->Sprite.str());
   SetColor(faction->Color);
   lv_relation->ClearRows();
   for (const TFactionRelation& relation : faction->Relations)
     if (relation.ID != kNone) lv_relation->AddRow({relation.ID, std::to_string(relation.Value)});
 }
 
+// Starts from the shown record, not a blank faction: Kamikazes, SpriteID and EffectID have no control and keep
+// what the file held.
 void TFactionEditorForm::EditorToFaction(TLocalFaction* faction) const {
-  TRecordImage<TLocalFaction> image(fFields.Apply(TFactionManager::NewBlankFaction()));
-  TRecordView<TLocalFaction> view = image.View();
-  view.SetInt("Color", fColor);
-  for (int row = 0; row < lv_relation->RowCount() && row < static_cast<int>(kFactionRelationSlots); ++row) {
-    TRecordView<TFactionRelation> slot = view.Nested<TFactionRelation>("Relations", static_cast<std::size_t>(row));
-    slot.SetText("ID", lv_relation->Cell(row, 0));
-    slot.SetInt("Value", lv_relation->Number(row, 1));
+  const TLocalFaction& stored = *newfaction;
+  TLocalFaction edited = fFields.Apply(stored);
+  edited.Color = fColor;
+  edited.ZoneID = fKeptZone.Apply(stored.ZoneID.str(), SelectedText(cb_buildingtype));
+  edited.EffectName = fKeptEffect.Apply(stored.EffectName.str(), SelectedText(cb_effect));
+  edited.Sprite = fKeptLogo.Apply(stored.Sprite.str(), SelectedText(cb_logo));
+  for (std::size_t i = 0; i < kFactionRelationSlots; ++i) {
+    const int row = static_cast<int>(i);
+    if (row < lv_relation->RowCount())
+      edited.Relations[i] = {lv_relation->Cell(row, 0), static_cast<int32_t>(lv_relation->Number(row, 1))};
+    else if (edited.Relations[i].ID != kNone)  // a slot whose row was removed; a free slot stays as stored
+      edited.Relations[i] = TFactionManager::NewBlankFaction().Relations[i];
   }
-  *faction = image.Record();
+  *faction = edited;
 }
 
 void TFactionEditorForm::DoAddNew() {

@@ -9,6 +9,7 @@
 #include "content/WorldRecords.h"
 #include "tools/editors/EditorFrame.h"
 #include "tools/editors/FieldBinder.h"
+#include "tools/editors/KeptChoice.h"
 
 class TFactionManager;
 
@@ -95,6 +96,7 @@ class TDungeonEditForm : public TRecordEditor<TDungeonDef> {
   QComboBox *cb_buildingtype, *cb_lock, *cb_npcname, *cb_itemcat, *cb_loot;
   TSpinEdit *sp_npcmin, *sp_npcmax, *sp_npclevel, *sp_lootmin, *sp_lootmax, *sp_lootlevel;
   TReportList *lv_enemy, *lv_loot;
+  TKeptChoice fKeptBuilding;
 };
 
 // Holds no record array: a faction manager of its own, made when the window is shown and freed when it closes.
@@ -132,5 +134,6 @@ class TFactionEditorForm : public TEditorFrame {
   QFrame* Panel1;
   QLabel* img_logo;
   QPlainTextEdit* Memo1;
+  TKeptChoice fKeptZone, fKeptEffect, fKeptLogo;
   uint32_t fColor = 0x00C0C0C0;  // silver, as $00BBGGRR
 };
