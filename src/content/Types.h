@@ -299,11 +299,16 @@ struct TInventorySlot {
   }
 };
 
+struct TItemEffect;
+
 // One active effect of a creature.
 struct TUnderEffect {
   TShortString<128> EffectID;
   int32_t EffectNum = -1;  // index in the database's effect list
   int32_t TimeLeft = 0;    // -1 never runs out
+  // The record EffectID named when the entry was made, so the turn need not look it up; an entry made
+  // without one is looked up by its ID.
+  const TItemEffect* Effect = nullptr;
 };
 
 using TQuickStringList = std::vector<TShortString<128>>;

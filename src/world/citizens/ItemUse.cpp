@@ -167,7 +167,7 @@ bool TCitizen::UseItem(int id) {
 }
 
 void TCitizen::ApplyModifiers() {
-  const TItemEffect& total = Modifiers.Total;
+  const TEffectTotal& total = Modifiers.Total;
   if (total.AlterNeeds) {
     AddToNeeds(Needs, total.NeedsModifier);
     if (MyBody && total.NeedsModifier[nkHealth] != 0) {

@@ -26,7 +26,7 @@ void AddEach(A& sum, const A& add) {
   for (size_t i = 0; i < sum.size(); ++i) AddSaturated(sum[i], add[i]);
 }
 
-void AddToTotal(TItemEffect& total, const TItemEffect& e) {
+void AddToTotal(TEffectTotal& total, const TItemEffect& e) {
   if (e.AlterStats) {
     AddEach(total.StatsModifier, e.StatsModifier);
     total.AlterStats = true;
@@ -50,7 +50,7 @@ void AddToTotal(TItemEffect& total, const TItemEffect& e) {
 }
 
 // Everything the recomputation sums starts again from nothing; DamageType is left to the caller.
-void ResetSums(TItemEffect& total) {
+void ResetSums(TEffectTotal& total) {
   total.StatsModifier.fill(0);
   total.SkillModifier.fill(0);
   total.NeedsModifier.fill(0);
@@ -76,6 +76,11 @@ bool TakesHold(const TItemEffect& e, bool atOrBelow) {
 
 }  // namespace
 
+const TItemEffect* TModifiers::EffectOf(const TUnderEffect& entry) const {
+  if (entry.Effect) return entry.Effect;
+  return DB ? FindEffect(*DB, entry.EffectID) : nullptr;
+}
+
 TModifiers::TModifiers(TDatabase* data) : DB(data) { ClearAll(); }
 
 bool TModifiers::AddEffect(std::string_view name) {
@@ -84,6 +89,7 @@ bool TModifiers::AddEffect(std::string_view name) {
   for (TUnderEffect& entry : List) {
     if (entry.EffectID.str() == name) {
       entry.TimeLeft = effect->Duration;
+      entry.Effect = effect;
       return true;
     }
   }
@@ -91,6 +97,7 @@ bool TModifiers::AddEffect(std::string_view name) {
   entry.EffectID = name;
   entry.EffectNum = EffectIndexOf(*DB, name);
   entry.TimeLeft = effect->Duration;
+  entry.Effect = effect;
   List.push_back(entry);
   return true;
 }
@@ -131,7 +138,7 @@ void TModifiers::DoTurn() {
       continue;
     }
     if (entry.TimeLeft != -1) --entry.TimeLeft;
-    const TItemEffect* effect = DB ? FindEffect(*DB, entry.EffectID) : nullptr;
+    const TItemEffect* effect = EffectOf(entry);
     if (!effect) continue;
     // Every slot counts, also after a "none".
     for (const TShortString<128>& cancel : effect->CancelEffects)
@@ -167,7 +174,7 @@ void TModifiers::CalculateTotal() {
     }
   }
   for (const TUnderEffect& entry : List) {
-    const TItemEffect* effect = FindEffect(*DB, entry.EffectID);
+    const TItemEffect* effect = EffectOf(entry);
     if (effect && TakesHold(*effect, true)) AddToTotal(Total, *effect);
   }
 }

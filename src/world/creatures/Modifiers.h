@@ -10,6 +10,27 @@
 
 struct TDatabase;
 
+// The summed fields of an effect: the numbers and flags the rules read from the total, without the texts,
+// duration, chance and sprite of a single effect, which mean nothing in a sum.
+struct TEffectTotal {
+  bool AlterSkills = false;
+  TSkills SkillModifier{};
+  bool AlterStats = false;
+  TStats StatsModifier{};
+  bool AlterNeeds = false;
+  TNeeds NeedsModifier{};
+  bool Addictive = false;
+  bool TileEffect = false;
+  bool Infection = false;
+  TDamageType DamageType = dtPiercing;
+  uint16_t Damage = 0;
+  int32_t AddictStrength = 0;
+  int32_t AlertModifier = 0;
+  int32_t FatigueModifier = 0;
+  int32_t AccuracyChange = 0;
+  int32_t ViewModifier = 0;
+};
+
 // Total sums the effects that took hold at the last recomputation: the smoke and the timed effect on the
 // owner's tile, its body's wound and armour effects and the active list, each passing its own chance draw.
 class TModifiers {
@@ -18,7 +39,7 @@ class TModifiers {
   explicit TModifiers(TDatabase* data = nullptr);
 
   TDatabase* DB = nullptr;  // not owned
-  TItemEffect Total{};
+  TEffectTotal Total{};
   pCreature MySelf;  // the owner's cell, for its tile and body; not owned
   std::vector<TUnderEffect> List;  // in the order added; an ID occurs at most once
 
@@ -38,4 +59,8 @@ class TModifiers {
   void DoTurn();
   // Recomputes Total; every source found draws Random(101), in the order smoke, tile, body, active list.
   void CalculateTotal();
+
+ private:
+  // The entry's effect record; nil when it names none.
+  const TItemEffect* EffectOf(const TUnderEffect& entry) const;
 };

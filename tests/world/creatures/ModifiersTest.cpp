@@ -139,7 +139,7 @@ TEST_F(ModifiersTest, TotalStopsAtEachFieldsLimits) {
     Add(id);
   }
   M().CalculateTotal();
-  const TItemEffect& t = M().Total;
+  const TEffectTotal& t = M().Total;
   EXPECT_EQ(t.StatsModifier[stStrength], 32767);
   EXPECT_EQ(t.SkillModifier[skRifle], -32768);
   EXPECT_EQ(t.NeedsModifier[nkHunger], 32767);
@@ -191,7 +191,7 @@ TEST_F(ModifiersTest, EveryRecomputationStartsFromZero) {
   e.Damage = 10;
   Add("steady");
   for (int turn = 0; turn < 3; ++turn) M().CalculateTotal();
-  const TItemEffect& t = M().Total;
+  const TEffectTotal& t = M().Total;
   EXPECT_EQ(t.StatsModifier[stCharisma], 2);
   EXPECT_EQ(t.SkillModifier[skRifle], 3);
   EXPECT_EQ(t.NeedsModifier[nkFun], 4);
@@ -383,7 +383,7 @@ TEST_F(ModifiersTest, SumsOfWhatTakesHold) {
   Add("a");
   Add("c");
   M().CalculateTotal();
-  const TItemEffect& t = M().Total;
+  const TEffectTotal& t = M().Total;
   EXPECT_EQ(t.AccuracyChange, -15);
   EXPECT_EQ(t.Damage, 7);
   EXPECT_EQ(t.DamageType, dtChemical) << "the last summed decides";
