@@ -6,6 +6,12 @@
 #include <fstream>
 #include <system_error>
 
+#if __has_include(<unistd.h>)
+#include <fcntl.h>
+#include <unistd.h>
+#define VANTREL_HAS_FSYNC 1
+#endif
+
 #include "base/Text.h"
 
 namespace fs = std::filesystem;
@@ -15,6 +21,44 @@ fs::path& ProgramFolderStore() {
   static fs::path folder = fs::current_path();
   return folder;
 }
+
+fs::path TemporaryOf(const fs::path& file) {
+  fs::path temp = file;
+  temp += ".tmp";
+  return temp;
+}
+
+// A file or link a killed write left at the temporary's name; anything else there is left to fail the write.
+void RemoveLeftover(const fs::path& temp) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(temp, ec);
+  if (!ec && (fs::is_regular_file(status) || fs::is_symlink(status))) fs::remove(temp, ec);
+}
+
+// Writes the bytes and flushes them to the disk, so a rename after it never shows a file the system has
+// not stored yet.
+bool WriteToDisk(const fs::path& file, std::string_view bytes) {
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) return false;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  ok = std::fflush(out) == 0 && ok;
+#ifdef VANTREL_HAS_FSYNC
+  ok = ok && ::fsync(::fileno(out)) == 0;
+#endif
+  ok = std::fclose(out) == 0 && ok;
+  return ok;
+}
+
+// Stores the folder's new entries (the renames) on the disk; a folder that cannot be opened is no failure.
+void SyncFolder([[maybe_unused]] const fs::path& folder) {
+#ifdef VANTREL_HAS_FSYNC
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+#endif
+}
+
 }  // namespace
 
 const fs::path& ProgramFolder() { return ProgramFolderStore(); }
@@ -38,13 +82,14 @@ std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = last ? text.size() : end + 1;
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   return lines;
 }
@@ -64,31 +109,32 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-bool ReplaceFile(const fs::path& file, std::string_view bytes) {
+bool ReplaceFiles(const std::vector<TReplacement>& files, fs::path* failed) {
   std::error_code ec;
-  const fs::path folder = file.parent_path();
-  if (!folder.empty()) fs::create_directories(folder, ec);
-  if (ec) return false;
-  fs::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  fs::rename(temp, file, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
+  const auto removeTemporaries = [&files] {
+    for (const TReplacement& r : files) RemoveLeftover(TemporaryOf(r.File));
+  };
+  const auto fail = [&](const fs::path& file) {
+    removeTemporaries();
+    if (failed) *failed = file;
     return false;
+  };
+  removeTemporaries();
+  for (const TReplacement& r : files) {
+    const fs::path folder = r.File.parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (ec || !WriteToDisk(TemporaryOf(r.File), r.Bytes)) return fail(r.File);
+  }
+  for (const TReplacement& r : files) {
+    fs::rename(TemporaryOf(r.File), r.File, ec);
+    if (ec) return fail(r.File);
+    SyncFolder(r.File.parent_path());
   }
   return true;
+}
+
+bool ReplaceFile(const fs::path& file, std::string_view bytes) {
+  return ReplaceFiles({{file, std::string(bytes)}});
 }
 
 bool ReplaceFileLines(const fs::path& file, const std::vector<std::string>& lines) {

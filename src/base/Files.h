@@ -14,17 +14,28 @@ void SetProgramFolder(const std::filesystem::path& folder);
 // Reads a whole file as bytes; nullopt when it cannot be opened.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
 
-// Splits text into lines at LF, dropping a CR before it; a last line without an end is kept.
+// Splits text into lines at CR LF, LF or a lone CR alike; a last line without an end is kept.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// Reads a text file as lines (CR LF or LF); nullopt when it cannot be opened.
+// Reads a text file as lines (CR LF, LF or CR); nullopt when it cannot be opened.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file);
 
 // Joins lines, each ended with CR LF, as the game writes its text files.
 std::string JoinLines(const std::vector<std::string>& lines);
 
-// Replaces a file through a temporary file in the same folder and a rename, so a failed write leaves the
-// old file whole. Creates missing folders. False when anything failed.
+// One file of a replacement and the bytes it is to hold.
+struct TReplacement {
+  std::filesystem::path File;
+  std::string Bytes;
+};
+
+// Replaces files as one: each is written to "<file>.tmp" beside it and flushed to the disk, and only when
+// every temporary was written are they renamed over their files, in order; so a failed write leaves every
+// old file whole. Temporaries a killed earlier write left behind are removed first, and those of a failed
+// write after it. Creates missing folders. False when anything failed, with `failed` (when given) set to
+// the file whose write or rename failed.
+[[nodiscard]] bool ReplaceFiles(const std::vector<TReplacement>& files, std::filesystem::path* failed = nullptr);
+// The same for one file.
 [[nodiscard]] bool ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
 [[nodiscard]] bool ReplaceFileLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 

@@ -57,7 +57,7 @@ int64_t TLineReader::Number(int number, std::string_view field, int64_t low, int
   if (!line) return low;
   const auto value = leading ? ParseLeadingNumber(*line) : ParseNumber(*line);
   if (!value) {
-    Fail(number, field, "\"" + *line + "\" is not an integer");
+    Fail(number, field, QuotePrefix(*line) + " is not an integer");
     return low;
   }
   if (*value < low || *value > high) {
@@ -74,7 +74,7 @@ bool TLineReader::Flag(int number, std::string_view field) {
   if (!line) return false;
   const auto value = ParseFlag(*line);
   if (!value) {
-    Fail(number, field, "\"" + *line + "\" is not TRUE or FALSE");
+    Fail(number, field, QuotePrefix(*line) + " is not TRUE or FALSE");
     return false;
   }
   return *value;

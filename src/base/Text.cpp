@@ -142,3 +142,9 @@ const std::string& InternedText(uint32_t number) {
   const TInternTable& table = Table();
   return number < table.texts.size() ? table.texts[number] : table.texts.front();
 }
+
+std::string QuotePrefix(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
+  return "\"" + std::string(text.substr(0, kShown)) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}

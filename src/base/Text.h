@@ -118,5 +118,9 @@ std::string Cp1252ToUtf8(std::string_view text);
 // UTF-8 to Windows-1252; characters the code page lacks become '?', malformed bytes too.
 std::string Utf8ToCp1252(std::string_view text);
 
+// A text as a message quotes it: in double quotes, cut to its first 40 bytes with "..." after them, so a
+// damaged file's huge line never reaches a message box or a log whole.
+std::string QuotePrefix(std::string_view text);
+
 // ASCII-only case folding, as the game compares file extensions and commands.
 std::string AsciiLower(std::string_view text);

@@ -51,17 +51,17 @@ bool InRange(const TNumberField& field, int64_t value) { return value >= field.l
 
 // The skin names a folder below gfx/: it must stay inside it.
 std::string SkinProblem(const std::string& skin) {
-  return IsSafeFileID(skin) ? std::string() : "\"" + skin + "\" cannot name a skin folder";
+  return IsSafeFileID(skin) ? std::string() : QuotePrefix(skin) + " cannot name a skin folder";
 }
 
 }  // namespace
 
-bool TWorld::SaveToFile(const std::filesystem::path& path) const {
+std::optional<std::vector<std::string>> TWorld::SaveLines() const {
   // Only what LoadFromFile accepts is written.
   for (const TNumberField& field : kNumberFields)
-    if (!InRange(field, field.get(Settings))) return false;
-  if (!SkinProblem(Settings.Skin).empty()) return false;
-  const std::vector<std::string> lines = {
+    if (!InRange(field, field.get(Settings))) return std::nullopt;
+  if (!SkinProblem(Settings.Skin).empty()) return std::nullopt;
+  return std::vector<std::string>{
       std::string(kWorldDefHeader),
       std::to_string(Settings.InitSeed),
       std::to_string(Settings.CityWidth),
@@ -76,7 +76,11 @@ bool TWorld::SaveToFile(const std::filesystem::path& path) const {
       FlagText(Settings.AllowRespawn),
       std::to_string(Turn),
   };
-  return ReplaceFileLines(path, lines);
+}
+
+bool TWorld::SaveToFile(const std::filesystem::path& path) const {
+  const auto lines = SaveLines();
+  return lines && ReplaceFileLines(path, *lines);
 }
 
 bool TWorld::LoadFromFile(const std::filesystem::path& path, TGameSetup& setup, std::string& error) {

@@ -109,6 +109,8 @@ class TWorld {
   // Writes Settings and Turn to saves/world.sav's 13 lines through a temporary file; False, with the old file
   // kept, when the write failed or Settings hold anything LoadFromFile would refuse.
   [[nodiscard]] bool SaveToFile(const std::filesystem::path& path) const;
+  // The 13 lines SaveToFile writes; nothing when Settings hold anything LoadFromFile would refuse.
+  [[nodiscard]] std::optional<std::vector<std::string>> SaveLines() const;
   // Reads a saved setup into `setup` and sets CurrentSkin; touches no world. A missing file is no error and
   // leaves both unchanged; failing to tell whether it exists is one. False, with `error` naming the file and line, for a line that does not convert or
   // lies outside what can be generated; `setup` and CurrentSkin are then unchanged.

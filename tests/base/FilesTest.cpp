@@ -7,10 +7,21 @@
 
 namespace fs = std::filesystem;
 
-TEST(Lines, AcceptsCrLfAndLfAndWritesCrLf) {
-  EXPECT_EQ(SplitLines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(SplitLines("a\r\n\r\n"), (std::vector<std::string>{"a", ""}));
-  EXPECT_EQ(SplitLines(""), std::vector<std::string>{});
+TEST(Lines, SplitsAtCrLfLfAndALoneCrAlikeAndWritesCrLf) {
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\nc", {"a", "b", "c"}},
+      {"a\r\n\r\n", {"a", ""}},
+      {"", {}},
+      {"a\rb\rc\r", {"a", "b", "c"}},  // old-style line ends: no line keeps a CR
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},       // LF then CR is two line ends, not one
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"\r", {""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << "text of " << c.text.size() << " bytes";
   EXPECT_EQ(JoinLines({"x", "y"}), "x\r\ny\r\n");
 }
 
@@ -50,6 +61,35 @@ TEST(ReplaceFile, WritesThroughATemporaryAndKeepsTheOldFileOnFailure) {
   fs::create_directories(file.string() + ".tmp");
   EXPECT_FALSE(ReplaceFile(file, "three"));
   EXPECT_EQ(ReadFileBytes(file), "two\r\n");
+}
+
+TEST(ReplaceFiles, RenamesOnlyWhenEveryTemporaryWasWritten) {
+  TTempFolder tmp;
+  const fs::path first = tmp.Path() / "saves" / "world.sav";
+  const fs::path second = tmp.Path() / "saves" / "player.sav";
+  ASSERT_TRUE(ReplaceFiles({{first, "old world"}, {second, "old player"}}));
+
+  // The second temporary cannot be written: neither file changes and no temporary stays.
+  fs::create_directories(second.string() + ".tmp/inside");
+  fs::path failed;
+  EXPECT_FALSE(ReplaceFiles({{first, "new world"}, {second, "new player"}}, &failed));
+  EXPECT_EQ(failed, second);
+  EXPECT_EQ(ReadFileBytes(first), "old world");
+  EXPECT_EQ(ReadFileBytes(second), "old player");
+  EXPECT_FALSE(fs::exists(first.string() + ".tmp"));
+  fs::remove_all(second.string() + ".tmp");
+
+  // Leftovers of a killed write, a file and a link that leads out of the folder, are removed, never
+  // written through.
+  tmp.Write("saves/world.sav.tmp", "torn");
+  const fs::path outside = tmp.Write("outside.txt", "untouched");
+  fs::create_symlink(outside, second.string() + ".tmp");
+  ASSERT_TRUE(ReplaceFiles({{first, "new world"}, {second, "new player"}}));
+  EXPECT_EQ(ReadFileBytes(first), "new world");
+  EXPECT_EQ(ReadFileBytes(second), "new player");
+  EXPECT_EQ(ReadFileBytes(outside), "untouched");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(first.string() + ".tmp")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(second.string() + ".tmp")));
 }
 
 TEST(SafeFileID, RefusesWhatCouldLeaveTheFolder) {

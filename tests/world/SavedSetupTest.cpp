@@ -200,6 +200,22 @@ TEST_F(SavedSetupTest, EveryInvalidFieldIsRefusedNamingItsLine) {
   }
 }
 
+// A damaged file's huge line is quoted by a short prefix only: the message box that shows the error would
+// otherwise lay out megabytes.
+TEST_F(SavedSetupTest, AHugeLineIsQuotedByAShortPrefix) {
+  for (int line : {2, 8, 11}) {
+    SCOPED_TRACE("line " + std::to_string(line));
+    std::vector<std::string> lines = ExampleLines();
+    lines[static_cast<size_t>(line - 1)] = std::string(1 << 20, line == 11 ? '/' : '7');
+    const auto path = WriteSave(lines);
+    TGameSetup setup = OtherSetup();
+    std::string error;
+    EXPECT_FALSE(TWorld::LoadFromFile(path, setup, error));
+    EXPECT_NE(error.find("line " + std::to_string(line) + " ("), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), path.string().size() + 150) << error.substr(0, 300);
+  }
+}
+
 TEST_F(SavedSetupTest, ShortFileIsRefusedAtTheFirstMissingLine) {
   for (size_t count : {0u, 1u, 6u, 11u}) {
     SCOPED_TRACE(std::to_string(count) + " lines");

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -257,10 +258,16 @@ class TCitizen : public TCreature {
   // body health, worn armour) through a temporary file and a rename. False, with `error` set, when a text
   // holds a line break (it would shift every later line) or the file could not be written.
   [[nodiscard]] bool SaveToFile(const std::filesystem::path& filename, std::string* error = nullptr) const;
+  // The lines SaveToFile writes to `filename`: the 405 of the character, then the links (the seed and city
+  // size of its world, the ID of each slot's definition). Nothing, with `error` set, for a text holding a
+  // line break.
+  [[nodiscard]] std::optional<std::vector<std::string>> SaveLines(const std::filesystem::path& filename,
+                                                                  std::string* error = nullptr) const;
   // Reads a character written by SaveToFile onto this citizen (which needs a world, its 50 slots and a body).
   // False when the file is missing, or, with `error` naming the file and line, when a line does not convert,
-  // the file ends early or a value cannot apply (a definition index or map outside the loaded world); the
-  // citizen is then left as it was.
+  // the file ends early or a value cannot apply (a definition index or map outside the loaded world, a
+  // character saved in another city, a slot whose index now names another record); the citizen is then
+  // left as it was. A file without the links loads by its indexes.
   [[nodiscard]] bool LoadFromFile(const std::filesystem::path& filename, std::string* error = nullptr);
 
   // --- Examine texts (world/citizens/Examine.cpp).

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Files.h"
 #include "base/LineReader.h"
+#include "base/Text.h"
 #include "content/Database.h"
 #include "world/Map.h"
 #include "world/World.h"
@@ -20,6 +22,14 @@ namespace {
 
 constexpr int kSlotLines = 7;
 constexpr int kInventorySlots = 50;
+// The lines the game has always written end here; the links below follow them, where that reader never looks.
+constexpr int kCharacterLines = 405;
+// The setup of the city the character was saved in (seed, city width, city height), so a character never
+// lands in another game's city when a save was torn between its two files.
+constexpr int kLinkFirstLine = kCharacterLines + 1;
+// Then the ID of each slot's definition ("none" for a slot without one), so a slot whose index now names
+// another record is refused instead of silently becoming that record.
+constexpr int kSlotIDFirstLine = kLinkFirstLine + 3;
 constexpr std::array<TBodyPart, 4> kHealthParts = {bpBody, bpHead, bpArm, bpLeg};
 constexpr std::array<TBodyPart, 4> kArmorParts = {bpBody, bpArm, bpLeg, bpHead};
 
@@ -29,6 +39,24 @@ template <typename T>
 constexpr int64_t High() { return std::numeric_limits<T>::max(); }
 
 bool HoldsLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// The definition a slot holds, for its link line.
+std::string SlotDefinitionID(const TInventorySlot& slot) {
+  if (const TWeapon* weapon = slot.Weapon()) return weapon->NameID;
+  if (const TArmor* armor = slot.Armor()) return armor->NameID;
+  if (const TMiscItemDef* item = slot.Item()) return item->ID;
+  return std::string(kNone);
+}
+
+// The ID of the database entry a slot's definition points at.
+std::string EntryID(TItemType category, const void* data) {
+  switch (category) {
+    case itWeapon: return static_cast<const TWeapon*>(data)->NameID;
+    case itArmor: return static_cast<const TArmor*>(data)->NameID;
+    case itMiscItem: return static_cast<const TMiscItemDef*>(data)->ID;
+    default: return std::string(kNone);
+  }
+}
 
 // One inventory slot as the file holds it: the definition by its index in the database's list.
 struct TSavedSlot {
@@ -81,6 +109,35 @@ const void* SlotDefinition(const TDatabase& DB, TItemType category, int32_t inde
   }
 }
 
+// Refuses a character saved in another city (the other half of a torn save) and a slot whose index now
+// names another record than the one saved.
+void ReadLinks(TLineReader& in, const TGameSetup& setup, const std::vector<TInventorySlot>& slots) {
+  const int64_t seed = in.Number(kLinkFirstLine, "InitSeed", 0, High<uint32_t>());
+  const int64_t width = in.Number(kLinkFirstLine + 1, "CityWidth", 0, High<uint16_t>());
+  const int64_t height = in.Number(kLinkFirstLine + 2, "CityHeight", 0, High<uint16_t>());
+  if (in.Failed()) return;
+  if (seed != setup.InitSeed || width != setup.CityWidth || height != setup.CityHeight) {
+    const auto city = [](int64_t s, int64_t w, int64_t h) {
+      return "seed " + std::to_string(s) + " (" + std::to_string(w) + " x " + std::to_string(h) + " sectors)";
+    };
+    in.Fail(kLinkFirstLine, "InitSeed",
+            "the character was saved in the city of " + city(seed, width, height) + ", the world file holds " +
+                city(setup.InitSeed, setup.CityWidth, setup.CityHeight) +
+                ": the two files are of different saves");
+    return;
+  }
+  for (size_t i = 0; i < slots.size() && !in.Failed(); ++i) {
+    const int number = kSlotIDFirstLine + static_cast<int>(i);
+    const std::string id = in.Text(number, "Slot ID");
+    const std::string held = slots[i].Data ? EntryID(slots[i].Category, slots[i].Data) : std::string(kNone);
+    if (!in.Failed() && id != held) {
+      in.Fail(number, "Slot ID", "slot " + std::to_string(i) + " was saved holding " + QuotePrefix(id) +
+                                     ", its index now names " + QuotePrefix(held) +
+                                     ": the content changed since the save");
+    }
+  }
+}
+
 int32_t SlotIndex(const TDatabase* DB, const TInventorySlot& slot) {
   if (!DB) return -1;
   if (const TWeapon* weapon = slot.Weapon()) return WeaponIndexOf(*DB, weapon->NameID);
@@ -91,10 +148,11 @@ int32_t SlotIndex(const TDatabase* DB, const TInventorySlot& slot) {
 
 }  // namespace
 
-bool TCitizen::SaveToFile(const std::filesystem::path& filename, std::string* error) const {
+std::optional<std::vector<std::string>> TCitizen::SaveLines(const std::filesystem::path& filename,
+                                                            std::string* error) const {
   const auto fail = [&](const std::string& what) {
     if (error) *error = filename.string() + ": " + what;
-    return false;
+    return std::nullopt;
   };
   if (HoldsLineBreak(Name)) return fail("the name holds a line break");
   if (HoldsLineBreak(FactionID)) return fail("the faction ID holds a line break");
@@ -149,7 +207,26 @@ bool TCitizen::SaveToFile(const std::filesystem::path& filename, std::string* er
     const TArmor* armor = MyBody ? MyBody->fGetPartInfo(part).ArmorPtr : nullptr;
     lines.push_back(armor ? armor->NameID.str() : std::string(kNone));
   }
-  if (!ReplaceFileLines(filename, lines)) return fail("the file could not be written");
+  const TGameSetup setup = World ? World->Settings : TGameSetup{};
+  add(setup.InitSeed);
+  add(setup.CityWidth);
+  add(setup.CityHeight);
+  if (Inventory) {
+    for (const TInventorySlot& slot : Inventory->List) lines.push_back(SlotDefinitionID(slot));
+  }
+  // IDs come from file names, which may hold anything.
+  for (const std::string& line : lines)
+    if (HoldsLineBreak(line)) return fail("an item ID holds a line break");
+  return lines;
+}
+
+bool TCitizen::SaveToFile(const std::filesystem::path& filename, std::string* error) const {
+  const auto lines = SaveLines(filename, error);
+  if (!lines) return false;
+  if (!ReplaceFileLines(filename, *lines)) {
+    if (error) *error = "The character could not be saved to " + filename.string() + ".";
+    return false;
+  }
   return true;
 }
 
@@ -238,6 +315,8 @@ bool TCitizen::LoadFromFile(const std::filesystem::path& filename, std::string* 
   saved.Job = static_cast<TJobType>(in.Number(line++, "Job", Low<int8_t>(), High<int8_t>()));
   for (int16_t& health : saved.PartHealth) health = static_cast<int16_t>(in.Number(line++, "Health", Low<int16_t>(), High<int16_t>()));
   for (std::string& id : saved.ArmorIDs) id = in.Text(line++, "Armor");
+  // A file written before the links ends here and loads by its indexes alone.
+  if (!in.Failed() && text->size() > static_cast<size_t>(kCharacterLines)) ReadLinks(in, World->Settings, saved.Slots);
   if (in.Failed()) {
     if (error) *error = in.Error();
     return false;

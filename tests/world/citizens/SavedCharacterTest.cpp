@@ -80,12 +80,21 @@ TEST_F(SavedCharacterTest, RoundTripGivesBackEverySavedValue) {
   ASSERT_TRUE(a.SaveToFile(file, &error)) << error;
   const auto lines = ReadLines(file);
   ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), 405u);
+  ASSERT_EQ(lines->size(), 405u + 3 + 50) << "the character's 405 lines, then the links";
   EXPECT_EQ((*lines)[0], "[KEP-Citizen]");
   EXPECT_EQ((*lines)[7], "3000000000") << "the score is written unsigned";
   EXPECT_EQ((*lines)[47], std::to_string(WeaponIndexOf(*b.World().DB, "pistol"))) << "slot 1 by its index";
   EXPECT_EQ((*lines)[401], "vest");
   EXPECT_EQ((*lines)[404], "none");
+  const TGameSetup& setup = b.World().Settings;
+  EXPECT_EQ((*lines)[405], std::to_string(setup.InitSeed));
+  EXPECT_EQ((*lines)[406], std::to_string(setup.CityWidth));
+  EXPECT_EQ((*lines)[407], std::to_string(setup.CityHeight));
+  EXPECT_EQ((*lines)[408], "none") << "slot 0 is empty";
+  EXPECT_EQ((*lines)[409], "pistol");
+  EXPECT_EQ((*lines)[410], "vest");
+  EXPECT_EQ((*lines)[411], "bread");
+  EXPECT_EQ((*lines)[412], "none") << "ammunition has no definition";
 
   TCitizen& c = Fresh();
   c.MyBody->MaxHealth = 1;
@@ -207,6 +216,69 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadFile{"negative_score", 8, "-1", "line 8 (Score)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file written before the links were added ends at line 405 and still loads by its indexes.
+TEST_F(SavedCharacterTest, AFileWithoutTheLinksLoadsByIndex) {
+  Fill(Saved());
+  ASSERT_TRUE(Saved().SaveToFile(file));
+  auto lines = *ReadLines(file);
+  lines.resize(405);
+  ASSERT_TRUE(ReplaceFileLines(file, lines));
+  std::string error;
+  ASSERT_TRUE(Fresh().LoadFromFile(file, &error)) << error;
+  EXPECT_EQ(Fresh().Inventory->List[1].Data, pistol);
+  EXPECT_EQ(Fresh().Name, "Ann Lee");
+}
+
+// A record dropped since the save (an emptied file is left out of its list) moves every later record up by
+// one: the slot's index now names another weapon, which the character must not silently hold.
+TEST_F(SavedCharacterTest, ASlotWhoseIndexNowNamesAnotherRecordIsRefused) {
+  TDatabase& db = *b.World().DB;
+  Fill(Saved());
+  AddWeapon(db, "magnum", 200, amGun);
+  ASSERT_TRUE(Saved().SaveToFile(file));
+  const int32_t index = WeaponIndexOf(db, "pistol");
+  db.Weapons.erase(db.Weapons.begin() + index);
+  ASSERT_EQ(db.Weapons[static_cast<size_t>(index)]->NameID, "magnum");
+  std::string error;
+  EXPECT_FALSE(Fresh().LoadFromFile(file, &error));
+  EXPECT_NE(error.find(file.string() + " line 410 (Slot ID)"), std::string::npos) << error;
+  EXPECT_NE(error.find("\"pistol\""), std::string::npos) << error;
+  EXPECT_NE(error.find("\"magnum\""), std::string::npos) << error;
+  EXPECT_EQ(Fresh().Inventory->List[1].Category, itNone);
+  EXPECT_EQ(Fresh().Name, "Fresh");
+}
+
+// Links that do not read refuse the file like any other line.
+TEST_F(SavedCharacterTest, DamagedLinksAreRefused) {
+  const struct {
+    int line;
+    const char* value;
+    const char* expected;
+  } cases[] = {
+      {406, "12x", "line 406 (InitSeed)"},
+      {406, "987654", "different saves"},
+      {407, "7", "different saves"},
+      {408, "3", "different saves"},
+      {409, "knife", "line 409 (Slot ID)"},
+      {0, "430", "line 431 (Slot ID): the file ends"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + " = " + c.value);
+    ASSERT_TRUE(Saved().SaveToFile(file));
+    auto lines = *ReadLines(file);
+    if (c.line == 0) {
+      lines.resize(static_cast<size_t>(std::stoi(c.value)));
+    } else {
+      lines[static_cast<size_t>(c.line - 1)] = c.value;
+    }
+    ASSERT_TRUE(ReplaceFileLines(file, lines));
+    std::string error;
+    EXPECT_FALSE(Fresh().LoadFromFile(file, &error));
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    EXPECT_EQ(Fresh().Name, "Fresh");
+  }
+}
+
 TEST_F(SavedCharacterTest, InventoryOfAnotherSizeIsRefused) {
   ASSERT_TRUE(Saved().SaveToFile(file));
   TCitizen& c = Fresh();
@@ -223,13 +295,28 @@ TEST_F(SavedCharacterTest, MissingFileIsFalse) {
 }
 
 TEST_F(SavedCharacterTest, NameWithALineBreakIsNeverWritten) {
+  for (const char* name : {"Ann\nLee", "Ann\rLee", "Ann Lee\r"}) {
+    ASSERT_TRUE(Saved().SaveToFile(file));
+    const auto before = ReadFileBytes(file);
+    Saved().Name = name;
+    std::string error;
+    EXPECT_FALSE(Saved().SaveToFile(file, &error));
+    EXPECT_NE(error.find("line break"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(file), before) << "the old file stays whole";
+    Saved().Name = "Ann Lee";
+  }
+}
+
+// A name with a lone CR (from a word list with old-style line ends, or an edited file) is refused on
+// loading as on saving: no character is loaded that could never be saved again.
+TEST_F(SavedCharacterTest, NameWithALoneCrIsNeverLoaded) {
   ASSERT_TRUE(Saved().SaveToFile(file));
-  const auto before = ReadFileBytes(file);
-  Saved().Name = "Ann\nLee";
+  auto bytes = *ReadFileBytes(file);
+  bytes.replace(bytes.find("Ann Lee"), 7, "Ann\rLee");
+  ASSERT_TRUE(ReplaceFile(file, bytes));
   std::string error;
-  EXPECT_FALSE(Saved().SaveToFile(file, &error));
-  EXPECT_NE(error.find("line break"), std::string::npos);
-  EXPECT_EQ(ReadFileBytes(file), before) << "the old file stays whole";
+  EXPECT_FALSE(Fresh().LoadFromFile(file, &error));
+  EXPECT_EQ(Fresh().Name, "Fresh");
 }
 
 }  // namespace
