@@ -169,7 +169,7 @@ std::vector<std::string> ListSubFolders(const fs::path& folder) {
 }
 
 bool IsSafeFileID(std::string_view id) {
-  if (id.empty() || id.size() > 124) return false;
+  if (id.empty() || id.size() > kMaxFileIDLength) return false;
   if (id.find("..") != std::string_view::npos) return false;
   for (char c : id) {
     const auto b = static_cast<unsigned char>(c);

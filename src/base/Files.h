@@ -47,6 +47,9 @@ std::vector<std::string> ListFolder(const std::filesystem::path& folder, std::st
 // Names of the sub-folders of a folder, byte-wise ascending.
 std::vector<std::string> ListSubFolders(const std::filesystem::path& folder);
 
+// The longest ID a file name is built from.
+inline constexpr std::size_t kMaxFileIDLength = 124;
+
 // True when an ID can safely name a file inside its folder: not empty, at most 124 bytes, and holding no
 // path separator, "..", or control character.
 [[nodiscard]] bool IsSafeFileID(std::string_view id);

@@ -23,8 +23,14 @@ void TWorld::Initialize(pWorld PointWorld) {
   DebugOut->Repaint();
   Factions = std::make_unique<TFactionManager>(MyAddr);
   std::string factionError;
-  if (!Factions->LoadAllFactions(factionError)) DebugOut->AddLine("- " + factionError);
-  for (const std::string& outdated : Factions->Outdated) DebugOut->AddLine("- " + outdated);
+  if (!Factions->LoadAllFactions(factionError)) {
+    DebugOut->AddLine("- " + factionError);
+    fMessage(factionError);
+  }
+  for (const std::string& outdated : Factions->Outdated) {
+    DebugOut->AddLine("- " + outdated);
+    fMessage(outdated);
+  }
 
   DebugOut->AddLine("Populating World");
   DebugOut->AddLine("- NPC Count : 0");

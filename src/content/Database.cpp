@@ -120,6 +120,13 @@ bool LoadWordLists(TDatabase& db, std::string& error) {
       error = file.string() + " line 1: the word list is empty";
       return false;
     }
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+      const std::size_t length = (*lines)[i].size();
+      if (length <= kMaxWordLength) continue;
+      error = file.string() + " line " + std::to_string(i + 1) + ": an entry of " + std::to_string(length) +
+              " characters, more than the " + std::to_string(kMaxWordLength) + " a name or a spoken line can hold";
+      return false;
+    }
     db.*word.list = std::move(*lines);
   }
   return true;
@@ -146,7 +153,14 @@ bool LoadIndexedFolder(std::string_view folder, TLogOutput& log, std::string& er
     error = index.string() + ": the template index is missing";
     return false;
   }
-  for (const std::string& name : *names) {
+  for (std::size_t i = 0; i < names->size(); ++i) {
+    const std::string& name = (*names)[i];
+    // A longer name names no file, and would reach the log whole.
+    if (name.size() > kMaxFileIDLength) {
+      error = index.string() + " line " + std::to_string(i + 1) + ": a name of " + std::to_string(name.size()) +
+              " characters, more than the " + std::to_string(kMaxFileIDLength) + " a file ID can hold";
+      return false;
+    }
     std::error_code ec;
     const bool present = IsSafeFileID(name) && fs::is_regular_file(dir / (name + ".kep"), ec);
     if (!present) {

@@ -28,6 +28,10 @@ using PBuildingDefList = std::vector<std::unique_ptr<TBuildingDef>>;
 using PDungeonDefList = std::vector<std::unique_ptr<TDungeonDef>>;
 using TWordList = std::vector<std::string>;
 
+// The longest word-list entry: a name or a spoken line as a short string holds it, which the HUD and the log
+// show whole.
+inline constexpr std::size_t kMaxWordLength = 255;
+
 struct TDatabase {
   PWeaponList Weapons;  // entry 0 is the default weapon
   PArmorList Armors;

@@ -154,7 +154,7 @@ bool Resolve(const TTextLayout& layout, std::size_t base, std::string_view key, 
   std::string_view name = Trim(segment.substr(0, open));
   if (open != std::string_view::npos) {
     if (segment.back() != ']' || !ParseInteger(Trim(segment.substr(open + 1, segment.size() - open - 2)), index)) {
-      what = "\"" + std::string(segment) + "\" is not \"Field[index]\"";
+      what = QuotePrefix(segment) + " is not \"Field[index]\"";
       return false;
     }
     indexed = true;
@@ -163,7 +163,7 @@ bool Resolve(const TTextLayout& layout, std::size_t base, std::string_view key, 
   for (const TTextField& f : layout.Fields)
     if (f.Name == name) field = &f;
   if (field == nullptr) {
-    what = std::string(layout.RecordName) + " has no field \"" + std::string(name) + "\"";
+    what = std::string(layout.RecordName) + " has no field " + QuotePrefix(name);
     return false;
   }
   const std::size_t elementSize = field->Size / field->Count;
@@ -209,7 +209,7 @@ bool WriteValue(const TTarget& t, std::string_view value, std::string& bytes, st
     case fkUnsigned: {
       long long v = 0;
       if (!ParseInteger(value, v)) {
-        what = "\"" + std::string(value) + "\" is not an integer";
+        what = QuotePrefix(value) + " is not an integer";
         return false;
       }
       long long low = 0;
@@ -234,7 +234,7 @@ bool WriteValue(const TTarget& t, std::string_view value, std::string& bytes, st
       } else if (lower == "false" || lower == "0") {
         bytes[t.Offset] = 0;
       } else {
-        what = "\"" + std::string(value) + "\" is not true or false";
+        what = QuotePrefix(value) + " is not true or false";
         return false;
       }
       return true;
@@ -242,7 +242,7 @@ bool WriteValue(const TTarget& t, std::string_view value, std::string& bytes, st
     case fkEnumeration: {
       long long v = 0;
       if (!ParseInteger(value, v) || v < -1 || v > 255) {
-        what = "\"" + std::string(value) + "\" is not a stored value -1 .. 255";
+        what = QuotePrefix(value) + " is not a stored value -1 .. 255";
         return false;
       }
       bytes[t.Offset] = static_cast<char>(v < 0 ? 255 : v);
@@ -268,7 +268,7 @@ bool WriteValue(const TTarget& t, std::string_view value, std::string& bytes, st
         const std::string_view item = Trim(rest.substr(0, comma));
         long long part = 0;
         if (!ParseInteger(item, part) || part < 0 || part > 15) {
-          what = "\"" + std::string(item) + "\" is not a body part 0 .. 15";
+          what = QuotePrefix(item) + " is not a body part 0 .. 15";
           return false;
         }
         bits |= 1u << part;

@@ -105,7 +105,7 @@ class TLineReader final : public TLineCodec {
     } else if (fallback) {
       value = *fallback;
     } else {
-      Fail(field, pastEnd, "\"" + line + "\" is not an integer");
+      Fail(field, pastEnd, QuotePrefix(line) + " is not an integer");
     }
   }
 
@@ -118,7 +118,7 @@ class TLineReader final : public TLineCodec {
     } else if (fallback) {
       value = *fallback;
     } else {
-      Fail(field, pastEnd, "\"" + line + "\" is not TRUE or FALSE");
+      Fail(field, pastEnd, QuotePrefix(line) + " is not TRUE or FALSE");
     }
   }
 

@@ -3,10 +3,44 @@
 
 #include <string>
 
+#include "base/Files.h"
+#include "content/RecordFiles.h"
+#include "content/Templates.h"
+#include "world/creatures/BodyFiles.h"
+#include "world/factions/FactionFiles.h"
+
 #include "world/objects/Activator.h"
 #include "world/Building.h"
 #include "world/citizens/Citizen.h"
 #include "world/factions/Factions.h"
+
+namespace {
+
+// What generation builds a city from: without any of it the city would come out empty without a word.
+std::string MissingCityContent(const TDatabase& db) {
+  const struct {
+    bool present;
+    std::string_view folder;
+    std::string_view what;
+  } needs[] = {
+      {!db.Nodes.empty(), kNodeFolder, "tile records"},
+      {!db.Buildings.empty(), kBuildingDefFolder, "building records"},
+      {!db.NPCTypes.empty(), kNpcFolder, "NPC templates"},
+      {!ListFactionFiles().empty(), kFactionFolder, "faction files"},
+      {!ListFolder(ProgramFolder() / kBodyFolder, kBodyPartsExtension).empty(), kBodyFolder, "body files"},
+      {!db.MiscItems.empty(), kMiscItemFolder, "misc item records"},
+      {!db.Effects.empty(), kEffectFolder, "effect records"},
+  };
+  std::string missing;
+  for (const auto& need : needs) {
+    if (need.present) continue;
+    if (!missing.empty()) missing += "; ";
+    missing += (ProgramFolder() / need.folder).string() + " holds no " + std::string(need.what);
+  }
+  return missing.empty() ? missing : "The content cannot make a city: " + missing + ".";
+}
+
+}  // namespace
 
 TWorld::TWorld(const TGameSetup& Setup, TLogOutput* Debug, TGauge* progress, TMessageCallback message)
     : fMessage(std::move(message)) {
@@ -54,6 +88,10 @@ void TWorld::LoadDatabase() {
   DB = std::make_unique<TDatabase>();
   fLoadError.clear();
   fDatabaseLoaded = LoadContent(*DB, *DebugOut, *DebugProg, fMessage, fLoadError);
+  if (fDatabaseLoaded) {
+    fLoadError = MissingCityContent(*DB);
+    fDatabaseLoaded = fLoadError.empty();
+  }
   // No half-loaded content stays behind for generation to run on by mistake.
   if (!fDatabaseLoaded) {
     DB.reset();

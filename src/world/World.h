@@ -74,8 +74,9 @@ class TWorld {
   int32_t StarveCount = 0;
   int32_t VeryLargeBuildingCount = 0;
 
-  // Allocates DB and fills it from the program folder, logging each step. After a failed load DB is nil and
-  // Error set: nothing can be generated from the content.
+  // Allocates DB and fills it from the program folder, logging each step. After a failed load, or one
+  // lacking what a city is built from (tiles, buildings, NPC templates, factions, bodies, misc items,
+  // effects), DB is nil and Error set: nothing can be generated from the content.
   void LoadDatabase();
   [[nodiscard]] bool DatabaseLoaded() const { return fDatabaseLoaded; }
   // The message naming the file (and line) that stopped the load; empty after a good load.

@@ -209,6 +209,20 @@ TEST(LoadContent, OutdatedRecordsAreReportedAndDroppedInEveryKind) {
   EXPECT_EQ(db.Weapons[0]->Name, "File Not Found");
 }
 
+// The longest entry and index name that still load, and word lists written with old-style CR line ends.
+TEST(LoadContent, EntriesAtTheirLimitsAndLoneCrLineEndsLoad) {
+  TContentFolder c;
+  const std::string longestWord(kMaxWordLength, 'w');
+  const std::string longestID(124, 'i');
+  c.Write("data/txt/names.txt", "Lee\rKim\r" + longestWord + "\r");
+  c.Write("data/furnitures/load.kep", JoinLines({longestID}));
+  TDatabase db;
+  TLoad load = Load(db);
+  ASSERT_TRUE(load.ok) << load.error.substr(0, 300);
+  EXPECT_EQ(db.LastName, (Names{"Lee", "Kim", longestWord})) << "no entry keeps a CR";
+  EXPECT_EQ(load.log.Texts()[5], "- - File Missing: " + longestID);
+}
+
 TEST(LoadContent, MissingDefaultWeaponStillHasEntryZero) {
   TContentFolder c;
   TDatabase db;
@@ -282,6 +296,28 @@ TEST(LoadContent, BadContentFailsNamingTheFileAndLine) {
        "data/furnitures/load.kep", "* Loading Furnitures..."},
       {"missing zone index", [](const TContentFolder& c) { c.Remove("data/zones/load.kep"); }, "data/zones/load.kep",
        "* Loading Zone Types..."},
+      // Longer than any name or spoken line is shown; each citizen would carry a copy.
+      {"word-list entry too long",
+       [](const TContentFolder& c) { c.Write("data/txt/names.txt", JoinLines({"Lee", std::string(256, 'x')})); },
+       "data/txt/names.txt line 2: an entry of 256 characters", "* Loading Texts..."},
+      {"word-list entry of a megabyte",
+       [](const TContentFolder& c) { c.Write("data/txt/detected.txt", std::string(1 << 20, 'x')); },
+       "data/txt/detected.txt line 1", "* Loading Texts..."},
+      // No file ID is that long, and the whole name would reach the log.
+      {"index name of a megabyte",
+       [](const TContentFolder& c) { c.Write("data/zones/load.kep", JoinLines({std::string(1 << 20, 'z')})); },
+       "data/zones/load.kep line 1: a name of 1048576 characters", "* Loading Zone Types..."},
+      {"index name one past a file ID",
+       [](const TContentFolder& c) { c.Write("data/furnitures/load.kep", JoinLines({"", std::string(125, 'f')})); },
+       "data/furnitures/load.kep line 2", "- - File Missing: "},
+      {"NPC job a megabyte long",
+       [](const TContentFolder& c) {
+         c.Npc("cop");
+         auto lines = *ReadLines(c.Tmp().Path() / "data/npc/cop.kep");
+         lines[2] = std::string(1 << 20, 'j');
+         c.Write("data/npc/cop.kep", JoinLines(lines));
+       },
+       "data/npc/cop.kep line 3 (Job)", "* Loading NPC Types..."},
   };
   for (const TCase& tc : cases) {
     TContentFolder c;
@@ -291,7 +327,10 @@ TEST(LoadContent, BadContentFailsNamingTheFileAndLine) {
     TDatabase db;
     TLoad load = Load(db);
     EXPECT_FALSE(load.ok) << tc.what;
-    EXPECT_NE(load.error.find(tc.expected), std::string::npos) << tc.what << ": \"" << load.error << "\"";
+    EXPECT_NE(load.error.find(tc.expected), std::string::npos) << tc.what << ": \"" << load.error.substr(0, 300) << "\"";
+    // A bad line is quoted by a short prefix: the message box would otherwise lay out all of it.
+    EXPECT_LT(load.error.size(), tc.expected.size() + c.Tmp().Path().string().size() + 150) << tc.what;
+    for (const std::string& line : load.log.Texts()) EXPECT_LT(line.size(), 200u) << tc.what;
     ASSERT_FALSE(load.log.Texts().empty());
     EXPECT_EQ(load.log.Texts().back(), tc.lastLog) << tc.what;
     EXPECT_TRUE(db.Weapons.empty() && db.Armors.empty()) << tc.what << ": a failed load leaves nothing behind";

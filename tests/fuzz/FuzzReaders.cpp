@@ -88,7 +88,25 @@ class TSwap {
   std::string old;
 };
 
-const TMessageCallback kQuiet = [](std::string_view) {};
+// Every message and log line a reader makes is short, whatever the file holds: a huge line quoted whole
+// would make the message box or the rich log lay it out (seconds per megabyte), so a long one is a fault.
+constexpr size_t kLongestMessage = 1000;
+
+void CheckShort(std::string_view text) {
+  if (text.size() > kLongestMessage) std::abort();
+}
+
+const TMessageCallback kQuiet = [](std::string_view message) { CheckShort(message); };
+
+// The log a reader writes into, checked line by line.
+class TCheckedLog final : public TLogOutput {
+ public:
+  void AddLine(std::string_view line) override { CheckShort(line); }
+  void ReplaceLastLine(std::string_view line) override { CheckShort(line); }
+  void StartColouredLine(std::string_view line, TColor) override { CheckShort(line); }
+  void AppendColoured(std::string_view text, TColor) override { CheckShort(text); }
+  void Repaint() override {}
+};
 
 template <typename R, bool (*Load)(const fs::path&, R&, const TMessageCallback&)>
 void FeedRecord(std::string_view folder, const uint8_t* data, size_t size) {
@@ -101,6 +119,7 @@ void FeedTemplate(std::string_view folder, const uint8_t* data, size_t size) {
   R record;
   std::string error;
   (void)Load(Place(std::string(folder) + "fuzzed.kep", data, size), record, error);
+  CheckShort(error);
 }
 
 // The whole content load with one shipped file replaced: the folder indexes and word lists are read only
@@ -113,10 +132,11 @@ void FeedContent(const uint8_t* data, size_t size) {
   const std::string_view file = kFiles[data[0] % std::size(kFiles)];
   TSwap swap(file, data + 1, size - 1);
   TDatabase db;
-  TNullLog log;
+  TCheckedLog log;
   TNullGauge gauge;
   std::string error;
   (void)LoadContent(db, log, gauge, kQuiet, error);
+  CheckShort(error);
 }
 
 void FeedBody(const uint8_t* data, size_t size) {
@@ -145,6 +165,7 @@ void FeedWorldSave(const uint8_t* data, size_t size) {
   TGameSetup setup;
   std::string error;
   (void)TWorld::LoadFromFile(Place("saves/world.sav", data, size), setup, error);
+  CheckShort(error);
 }
 
 // The saved character loads onto a citizen of a small hand-built world, as the game loads it onto the player.
@@ -153,6 +174,7 @@ void FeedPlayerSave(const uint8_t* data, size_t size) {
   static const pCreature player = builder.PlaceCitizen(builder.Map(0, 0), {1, 1}, jtCop, "Player");
   std::string error;
   (void)Deref(player)->LoadFromFile(Place("saves/player.sav", data, size), &error);
+  CheckShort(error);
 }
 
 // The military base template is read while its sector is drawn: a fresh sector of a world holding the

@@ -54,6 +54,37 @@ TEST(ShippedContentTest, LoadsWholeAndEveryReferenceResolves) {
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems:" << Listed(problems);
 }
 
+// A content set without what a city is built from is refused, naming each folder that lacks it, instead of
+// generating an empty city.
+TEST(ShippedContentTest, ContentWithoutWhatACityNeedsIsRefused) {
+  const std::vector<std::string> needed = {"tileset", "buildings", "npc", "factions", "bodies", "items", "effects"};
+  const auto without = [](const TTempFolder& copy, const std::vector<std::string>& gone) {
+    fs::create_directories(copy.Path() / "data");
+    for (const auto& entry : fs::directory_iterator(kProgramFolder / "data")) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(gone.begin(), gone.end(), name) == gone.end())
+        fs::create_directory_symlink(entry.path(), copy.Path() / "data" / name);
+    }
+  };
+  for (size_t i = 0; i < needed.size(); ++i) {
+    SCOPED_TRACE(needed[i]);
+    TTempFolder copy;
+    without(copy, {needed[i]});
+    if (i % 2 == 1) fs::create_directories(copy.Path() / "data" / needed[i]);  // there, but empty
+    TLoaded loaded(copy.Path());
+    EXPECT_FALSE(loaded.world->DatabaseLoaded());
+    const std::string& error = loaded.world->LoadError();
+    EXPECT_NE(error.find((copy.Path() / "data" / needed[i]).string()), std::string::npos) << error;
+    EXPECT_EQ(loaded.world->DB, nullptr);
+  }
+  TTempFolder copy;
+  without(copy, needed);
+  TLoaded loaded(copy.Path());
+  EXPECT_FALSE(loaded.world->DatabaseLoaded());
+  for (const std::string& folder : needed)
+    EXPECT_NE(loaded.world->LoadError().find("data/" + folder + "/"), std::string::npos) << folder;
+}
+
 // A copy of the shipped set with one file taken away must fail the check, naming what went missing.
 TEST(ShippedContentTest, RemovedFileIsNamed) {
   struct TCase {
@@ -71,6 +102,8 @@ TEST(ShippedContentTest, RemovedFileIsNamed) {
     fs::copy(kProgramFolder / "data", copy.Path() / "data", fs::copy_options::recursive);
     fs::copy(kProgramFolder / "gfx", copy.Path() / "gfx", fs::copy_options::recursive);
     ASSERT_TRUE(fs::remove(copy.Path() / c.removed));
+    // Another body stays, so the set still holds what a city is built from and only the reference is broken.
+    fs::copy_file(kProgramFolder / "data/bodies/Human.bod", copy.Path() / "data/bodies/Spare.bod");
 
     TLoaded loaded(copy.Path());
     ASSERT_TRUE(loaded.world->DatabaseLoaded()) << loaded.world->LoadError();

@@ -36,18 +36,21 @@ TBodySet HumanParts() {
 }
 
 // An empty word list still makes its draw, so the sequence does not depend on the list, and gives no word.
-std::string DrawWord(const std::vector<std::string>* words) {
+std::string_view DrawWord(const std::vector<std::string>* words) {
   const int32_t count = words ? static_cast<int32_t>(words->size()) : 0;
   const int32_t pick = Random(count);
-  return count == 0 ? std::string() : (*words)[static_cast<size_t>(pick)];
+  return count == 0 ? std::string_view() : std::string_view((*words)[static_cast<size_t>(pick)]);
 }
 
 }  // namespace
 
 std::string DrawCitizenName(const TDatabase* db, bool male) {
-  const std::string first = DrawWord(db ? (male ? &db->fName_M : &db->fName_F) : nullptr);
-  const std::string last = DrawWord(db ? &db->LastName : nullptr);
-  return first + " " + last;
+  const std::string_view first = DrawWord(db ? (male ? &db->fName_M : &db->fName_F) : nullptr);
+  const std::string_view last = DrawWord(db ? &db->LastName : nullptr);
+  std::string name;
+  name.reserve(first.size() + 1 + last.size());
+  name.append(first).append(" ").append(last);
+  return name;
 }
 
 TCitizen::TCitizen(pWorld MyWorld) {
