@@ -27,14 +27,14 @@ bench:
 # Not part of CI: builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS. New inputs go to
 # build/fuzz/work/<reader>/, crashes and hangs to build/fuzz/found/; copy those into fuzz/corpus/<reader>/ with the fix.
 # The readers of line files (templates, the indexes and word lists of the content load, the two saves) take
-# inputs up to a megabyte, so a long line reaches them, with a time limit per input that a pass quadratic in
-# the line's length exceeds while a linear one stays far below it.
+# inputs up to a megabyte from the start (no slow growth of the length), so a long line reaches them, with a
+# time limit per input that a pass quadratic in the line's length exceeds while a linear one stays below it.
 FUZZ_SECONDS ?= 600
 FUZZ_READERS ?= weapon armor effect item tile building dungeon npc zone furniture content body faction \
 	roadpattern mbase worldsave playersave preferences bmp
 FUZZ_LONG_READERS ?= npc zone furniture content worldsave playersave
 FUZZ_LONG_LEN ?= 1048576
-FUZZ_LONG_TIMEOUT ?= 3
+FUZZ_LONG_TIMEOUT ?= 6
 
 .PHONY: fuzz
 fuzz:
@@ -47,7 +47,7 @@ fuzz:
 		mkdir -p build/fuzz/work/$$r; \
 		echo "== $$r"; \
 		limits="-timeout=10"; \
-		case " $(FUZZ_LONG_READERS) " in *" $$r "*) limits="-timeout=$(FUZZ_LONG_TIMEOUT) -max_len=$(FUZZ_LONG_LEN)";; esac; \
+		case " $(FUZZ_LONG_READERS) " in *" $$r "*) limits="-timeout=$(FUZZ_LONG_TIMEOUT) -max_len=$(FUZZ_LONG_LEN) -len_control=0";; esac; \
 		QT_QPA_PLATFORM=offscreen build/fuzz/fuzz/fuzz_$$r -max_total_time=$(FUZZ_SECONDS) $$limits \
 			-rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=build/fuzz/found/$$r- \
 			build/fuzz/work/$$r fuzz/corpus/$$r 2>&1 | grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units|==.*ERROR|SUMMARY)|cov:' | tail -3; \

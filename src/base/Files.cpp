@@ -125,6 +125,9 @@ bool ReplaceFiles(const std::vector<TReplacement>& files, fs::path* failed) {
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec || !WriteToDisk(TemporaryOf(r.File), r.Bytes)) return fail(r.File);
   }
+  // A folder where a file goes would fail its rename after the others were done: refuse before any.
+  for (const TReplacement& r : files)
+    if (fs::is_directory(fs::symlink_status(r.File, ec))) return fail(r.File);
   for (const TReplacement& r : files) {
     fs::rename(TemporaryOf(r.File), r.File, ec);
     if (ec) return fail(r.File);

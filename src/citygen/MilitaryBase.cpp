@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Files.h"
+#include "base/Text.h"
 #include "base/Random.h"
 #include "citygen/Buildings.h"
 #include "citygen/MilitaryBase.h"
@@ -31,7 +32,7 @@ int ParseNumber(const std::vector<std::string>& lines, size_t& at, const std::fi
   const char* end = line.data() + line.size();
   const auto [stop, ec] = std::from_chars(line.data(), end, value);
   if (line.empty() || ec != std::errc() || stop != end)
-    throw std::runtime_error(where + ": \"" + line + "\" is not a number");
+    throw std::runtime_error(where + ": " + QuotePrefix(line) + " is not a number");
   return value;
 }
 
@@ -122,10 +123,10 @@ void TWorld::MakeMilitaryBase(pMap dmap) {
     const int x2 = ParseNumber(lines, at, file);
     const int y2 = ParseNumber(lines, at, file);
     const TBuildingDef* def = FindBuildingDef(*DB, id);
-    if (!def) throw std::runtime_error("military base template names no building definition " + id);
+    if (!def) throw std::runtime_error("military base template names no building definition " + QuotePrefix(id));
     // The floors are sized from the rectangle: one off the map or with its corners reversed cannot be built.
     if (!map.OnMap(x1, y1) || !map.OnMap(x2, y2) || x1 > x2 || y1 > y2)
-      throw std::runtime_error("military base template gives building " + id + " a rectangle off the map");
+      throw std::runtime_error("military base template gives building " + QuotePrefix(id) + " a rectangle off the map");
     auto owned = std::make_unique<TBuilding>(this);
     TBuilding* building = owned.get();
     const PBuildingAncestor cell = NewCell<TBuildingAncestor>(std::move(owned));

@@ -10,6 +10,10 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <exception>
 
 #include "base/Files.h"
 #include "base/Random.h"
@@ -26,6 +30,7 @@
 #include "ui/dialogs/PlayerGenForm.h"
 #include "ui/game/DisplayEngine.h"
 #include "world/Map.h"
+#include "world/SavedGame.h"
 #include "world/World.h"
 #include "world/citizens/Citizen.h"
 #include "world/factions/Factions.h"
@@ -42,14 +47,32 @@ constexpr TPlacedWindow kPlacedWindows[] = {{"InventoryForm", &TPreferences::Inv
                                             {"MapForm", &TPreferences::Map},
                                             {"CharaForm", &TPreferences::Journal}};
 
+// The screens' areas for a window's client area: less its frame, when the window already has one.
+std::vector<TScreenArea> ScreenAreas(const QWidget* window) {
+  QMargins frame;
+  if (window != nullptr) {
+    const QRect g = window->geometry(), f = window->frameGeometry();
+    frame = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+  }
+  std::vector<TScreenArea> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect r = screen->availableGeometry().marginsRemoved(frame);
+    areas.push_back({r.x(), r.y(), r.width(), r.height()});
+  }
+  return areas;
+}
+
+// Places a window from the preferences and keeps what was used, so the file gets back a placement that
+// shows, never the one read.
+void Place(QWidget* window, TWindowPlacement& at) {
+  at = FitPlacement(at, ScreenAreas(window));
+  if (window != nullptr && at.Width > 0 && at.Height > 0) window->setGeometry(at.posX, at.posY, at.Width, at.Height);
+}
+
 }  // namespace
 
 void TDisplayForm::PlaceWindowsFromPrefs() {
-  for (const TPlacedWindow& w : kPlacedWindows) {
-    QWidget* window = Windows.Find(w.Name);
-    const TWindowPlacement& at = Prefs.*w.Placement;
-    if (window != nullptr && at.Width > 0 && at.Height > 0) window->setGeometry(at.posX, at.posY, at.Width, at.Height);
-  }
+  for (const TPlacedWindow& w : kPlacedWindows) Place(Windows.Find(w.Name), Prefs.*w.Placement);
 }
 
 void TDisplayForm::ReadControlsIntoPrefs() {
@@ -97,9 +120,7 @@ void TDisplayForm::FormShow() {
   ResizeMode1->setEnabled(KeepAspectRatio1->isChecked());
   Hidemousecursoringame1->setChecked(Prefs.HideMouse);
   HideIngamecursor1->setChecked(Prefs.HideCursor);
-  if (Prefs.MainForm.Width > 0 && Prefs.MainForm.Height > 0) {
-    setGeometry(Prefs.MainForm.posX, Prefs.MainForm.posY, Prefs.MainForm.Width, Prefs.MainForm.Height);
-  }
+  Place(this, Prefs.MainForm);
   if (GameSetupForm) {
     TGameSetupForm* f = GameSetupForm;
     const QSignalBlocker blocks[] = {QSignalBlocker(f->ed_wx), QSignalBlocker(f->ed_wy), QSignalBlocker(f->ed_bx),
@@ -127,19 +148,24 @@ void TDisplayForm::FormShow() {
 
 void TDisplayForm::UpdateLoadItem() { LoadCharacter1->setEnabled(std::filesystem::exists(WorldSaveFile())); }
 
-bool TDisplayForm::BuildGame(const TGameSetup& settings, bool testRing) {
-  WorldMap = std::make_unique<TWorld>(settings, InitForm->game_log, InitForm->Gauge1);
+bool TDisplayForm::BuildGame(const TGameSetup& settings, bool testRing, std::string& error) {
+  // The record files' notices ("File Outdated: ", "File Unreadable: ") are the player's to see.
+  WorldMap = std::make_unique<TWorld>(settings, InitForm->game_log, InitForm->Gauge1,
+                                      [](std::string_view message) { ShowMessage(message); });
   TWorld* world = WorldMap.get();
   world->MyAddr = world;
   if (!world->DatabaseLoaded()) {
-    InitForm->game_log->AddLine(world->LoadError());
-    ShowMessage(world->LoadError());
+    error = world->LoadError();
+    InitForm->game_log->AddLine(error);
     return false;
   }
   zDisplay->LinkDatabase(world);
   world->Initialize(world);
   zDisplay->FinalizeLinks(world);
-  if (!world->Initialized) return false;
+  if (!world->Initialized) {
+    error = "The city could not be generated.";
+    return false;
+  }
   // Drawn and not used: later draws depend on them.
   Random(world->Settings.RegionWidth);
   Random(world->Settings.RegionHeight);
@@ -149,11 +175,31 @@ bool TDisplayForm::BuildGame(const TGameSetup& settings, bool testRing) {
     const int sy = Random(world->Settings.CityHeight);
     start = world->SectorMap(sx, sy);
   } while (testRing && (start == nullptr || start->Ring == crSpecial));
-  if (start == nullptr) return false;
-  world->CurrentMap = start;
-  const TPos tile = world->GetRandomPosRND(start);
-  Player = world->BuildNPC(world, 0, tile, start);
-  return Deref(Player) != nullptr;
+  if (start != nullptr) {
+    world->CurrentMap = start;
+    const TPos tile = world->GetRandomPosRND(start);
+    Player = world->BuildNPC(world, 0, tile, start);
+  }
+  if (Deref(Player) == nullptr) {
+    error = "The player could not be placed in the city.";
+    return false;
+  }
+  return true;
+}
+
+void TDisplayForm::FailStart(std::string_view line, const std::string& error) {
+  DropGame();
+  InitForm->hide();
+  out_game->Bitmap.SetSize(0, 0);
+  out_game->ClearLayers();
+  output->ClearLayers();
+  out_game->Changed();
+  CloseGame1->setEnabled(false);
+  Debug2->setEnabled(false);
+  SaveCharacter1->setEnabled(false);
+  UpdateLoadItem();
+  SystemLine(line);
+  ShowMessage(error);
 }
 
 void TDisplayForm::DropGame() {
@@ -224,15 +270,20 @@ void TDisplayForm::New1Click() {
     InitForm->game_log->AddLine("Unloading...");
     zDisplay.reset();
   }
-  InitForm->game_log->AddLine("Loading Display Engine...");
-  zDisplay = std::make_unique<TDisplayEngine>(out_game, output);
-  InitForm->game_log->AddLine("- Importing Graphics...");
-  InitForm->game_log->AddLine(zDisplay->LoadGraphics() ? "- Done !" : "- Error while loading sprites !");
-  Window1->setEnabled(true);
-  if (!BuildGame(GameSetupForm->GameSetup, true)) {
-    // Nothing half-built stays reachable.
-    DropGame();
-    SystemLine(" The new game could not be created.");
+  std::string error;
+  try {
+    InitForm->game_log->AddLine("Loading Display Engine...");
+    zDisplay = std::make_unique<TDisplayEngine>(out_game, output);
+    InitForm->game_log->AddLine("- Importing Graphics...");
+    InitForm->game_log->AddLine(zDisplay->LoadGraphics() ? "- Done !" : "- Error while loading sprites !");
+    Window1->setEnabled(true);
+    if (!BuildGame(GameSetupForm->GameSetup, true, error)) {
+      FailStart(" The new game could not be created.", error);
+      return;
+    }
+  } catch (const std::exception& e) {
+    // A skin file that cannot be read, or anything else that ends the start half way.
+    FailStart(" The new game could not be created.", e.what());
     return;
   }
   TWorld* world = WorldMap.get();
@@ -291,14 +342,19 @@ void TDisplayForm::LoadCharacter1Click() {
 
 void TDisplayForm::LoadSavegame(const TGameSetup& settings) {
   BeginStart(" Loading Game...");
-  zDisplay = std::make_unique<TDisplayEngine>(out_game, output);
-  zDisplay->Selected.reset();
-  zDisplay->ExamineMode = false;
-  (void)zDisplay->LoadGraphics();
-  Window1->setEnabled(true);
-  if (!BuildGame(settings, false)) {
-    DropGame();
-    SystemLine(" The saved game could not be loaded.");
+  std::string error;
+  try {
+    zDisplay = std::make_unique<TDisplayEngine>(out_game, output);
+    zDisplay->Selected.reset();
+    zDisplay->ExamineMode = false;
+    (void)zDisplay->LoadGraphics();
+    Window1->setEnabled(true);
+    if (!BuildGame(settings, false, error)) {
+      FailStart(" The saved game could not be loaded.", error);
+      return;
+    }
+  } catch (const std::exception& e) {
+    FailStart(" The saved game could not be loaded.", e.what());
     return;
   }
   TWorld* world = WorldMap.get();
@@ -306,15 +362,15 @@ void TDisplayForm::LoadSavegame(const TGameSetup& settings) {
   zDisplay->Player = Player;
   player->IsPlayer = true;
   zDisplay->EvaluateRegions();
-  std::string error;
-  if (player->LoadFromFile(PlayerSaveFile(), &error)) {
+  std::string characterError;
+  if (player->LoadFromFile(PlayerSaveFile(), &characterError)) {
     world->CurrentMap = player->CurrentMap;
     zDisplay->KeepAspectRatio = KeepAspectRatio1->isChecked();
     zDisplay->Keep11Ratio = N111->isChecked();
     zDisplay->EvaluateRegions();
     zDisplay->BuildFullDisplay(false);
-  } else if (!error.empty()) {
-    InitForm->game_log->AddLine(error);
+  } else if (!characterError.empty()) {
+    InitForm->game_log->AddLine(characterError);
   }
   EngineEnabled = true;
   GameActive = true;
@@ -326,21 +382,15 @@ void TDisplayForm::LoadSavegame(const TGameSetup& settings) {
   BurstShot = false;
   RefreshUI();
   FinishStart();
+  // The game goes on with the fresh character; the player is told why, once the loading window is gone.
+  if (!characterError.empty()) ShowMessage(characterError);
 }
 
 void TDisplayForm::SaveCharacter1Click() {
   TCitizen* player = PlayerCitizen();
   if (player == nullptr) return;
   std::string error;
-  if (!WorldMap->SaveToFile(WorldSaveFile())) {
-    ShowMessage("The world could not be saved to " + WorldSaveFile().string() + ".");
-    return;
-  }
-  if (!player->SaveToFile(PlayerSaveFile(), &error)) {
-    ShowMessage(error.empty() ? "The character could not be saved to " + PlayerSaveFile().string() + "." : error);
-    return;
-  }
-  ShowMessage("Game Saved");
+  ShowMessage(SaveGame(*WorldMap, *player, error) ? std::string("Game Saved") : error);
 }
 
 void TDisplayForm::CloseGame1Click() {
@@ -393,6 +443,9 @@ void TDisplayForm::closeEvent(QCloseEvent* event) {
   if (PrefsFile.empty()) PrefsFile = PreferencesFile(ProgramFolder() / "vantrel");
   if (!SavePreferences(PrefsFile, Prefs)) LogLine("The preferences could not be written.", clFailure);
   hide();
+  if (InitForm) InitForm->hide();
   CloseGame1Click();
   event->accept();
+  // The program ends with its game window, whatever other window is still open.
+  QCoreApplication::quit();
 }

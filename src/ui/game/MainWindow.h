@@ -307,9 +307,12 @@ class TDisplayForm : public QMainWindow {
   // becomes a use of that object.
   void InteractWithBlockingObject();
   void FormShow();
-  // The world, generation and the player's creature; false, with nothing left running, when it failed.
-  [[nodiscard]] bool BuildGame(const TGameSetup& settings, bool testRing);
+  // The world, generation and the player's creature; false, with `error` saying why, when it failed.
+  [[nodiscard]] bool BuildGame(const TGameSetup& settings, bool testRing, std::string& error);
   void DropGame();
+  // Ends a new game or a load that failed: no game, the loading window hidden, the SYSTEM line and the
+  // error in a message box.
+  void FailStart(std::string_view line, const std::string& error);
   // The opening and closing steps shared by a new game and a load.
   void BeginStart(std::string_view line);
   void FinishStart();

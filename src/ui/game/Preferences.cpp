@@ -1,6 +1,10 @@
 // The player's preferences in the ini file beside the executable.
 #include "ui/game/Preferences.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "base/Files.h"
 #include "platform/IniFile.h"
 
@@ -21,6 +25,34 @@ void WritePlacement(TIniFile& ini, const char* section, const TWindowPlacement& 
 }
 
 }  // namespace
+
+TWindowPlacement FitPlacement(const TWindowPlacement& at, const std::vector<TScreenArea>& screens) {
+  if (at.Width <= 0 || at.Height <= 0 || screens.empty()) return at;
+  // 64-bit: a position or size near the integer limits must not wrap.
+  const int64_t left = at.posX, top = at.posY;
+  const int64_t right = left + at.Width, bottom = top + at.Height;
+  const TScreenArea* best = nullptr;
+  int64_t bestOverlap = -1, bestDistance = std::numeric_limits<int64_t>::max();
+  for (const TScreenArea& s : screens) {
+    const int64_t w = std::min<int64_t>(right, int64_t{s.x} + s.Width) - std::max<int64_t>(left, s.x);
+    const int64_t h = std::min<int64_t>(bottom, int64_t{s.y} + s.Height) - std::max<int64_t>(top, s.y);
+    const int64_t overlap = w > 0 && h > 0 ? w * h : 0;
+    const int64_t dx = std::max<int64_t>({int64_t{s.x} - right, left - (int64_t{s.x} + s.Width), 0});
+    const int64_t dy = std::max<int64_t>({int64_t{s.y} - bottom, top - (int64_t{s.y} + s.Height), 0});
+    const int64_t distance = std::max(dx, dy);
+    if (overlap > bestOverlap || (overlap == bestOverlap && distance < bestDistance)) {
+      best = &s;
+      bestOverlap = overlap;
+      bestDistance = distance;
+    }
+  }
+  TWindowPlacement fit;
+  fit.Width = std::min(at.Width, best->Width);
+  fit.Height = std::min(at.Height, best->Height);
+  fit.posX = static_cast<int>(std::clamp<int64_t>(left, best->x, int64_t{best->x} + best->Width - fit.Width));
+  fit.posY = static_cast<int>(std::clamp<int64_t>(top, best->y, int64_t{best->y} + best->Height - fit.Height));
+  return fit;
+}
 
 std::filesystem::path PreferencesFile(const std::filesystem::path& executable) {
   std::filesystem::path file = executable;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A window's left, top, width and height.
 struct TWindowPlacement {
@@ -30,6 +31,19 @@ struct TPreferences {
   bool Respawn = true;
   TWindowPlacement MainForm, Inventory, Map, Journal;
 };
+
+// The area of one screen windows may use.
+struct TScreenArea {
+  int x = 0;
+  int y = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// A placement read from the file made fit to show: its size held to the screen it lands on (the one it
+// overlaps most, else the nearest) and its position moved so the whole window lies on that screen. A
+// placement without a size, or no screen, is returned as it is (the window keeps its own placement).
+[[nodiscard]] TWindowPlacement FitPlacement(const TWindowPlacement& at, const std::vector<TScreenArea>& screens);
 
 // The executable's path with its extension replaced by ".ini".
 [[nodiscard]] std::filesystem::path PreferencesFile(const std::filesystem::path& executable);

@@ -53,6 +53,8 @@ void LinkSprites(List& records, const TDatabaseLinkList& links) {
 
 void TDisplayEngine::LoadMaskedBitmap(TBitmap32& bitmap, const fs::path& colorFile, const fs::path& maskFile) const {
   const fs::path mask = fs::exists(maskFile) ? maskFile : maskFile.parent_path() / "alpha.bmp";
+  // The mask wanted is the one missing, whatever the folder's fallback is.
+  if (!fs::exists(mask)) throw TGraphicsError(maskFile.string() + " and " + mask.string() + " are missing");
   LoadPicture(bitmap, colorFile);
   TBitmap32 alpha;
   LoadPicture(alpha, mask);
@@ -74,7 +76,9 @@ bool TDisplayEngine::LoadFolder(const fs::path& folder, TBitmapList& sprites, TD
   for (const std::string& name : *names) {
     const fs::path picture = folder / (name + ".bmp");
     const fs::path mask = folder / (name + "a.bmp");
-    const bool present = fs::exists(picture) && (rule != mrOwnMask || fs::exists(mask));
+    // A name builds file names: one that could leave the folder ("../") names no sprite.
+    const bool present =
+        IsSafeFileID(name) && fs::exists(picture) && (rule != mrOwnMask || fs::exists(mask));
     if (!present) {
       complete = false;
       continue;

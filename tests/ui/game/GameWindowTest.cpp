@@ -9,8 +9,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "base/Files.h"
 #include "platform/Dialogs.h"
@@ -280,10 +285,167 @@ TEST_F(GameWindowTest, StepsAcrossMapEdgesAndClicksIntoObjects) {
 TEST_F(GameWindowTest, GameSavedOnlyWhenBothFilesWereWritten) {
   window.show();
   StartGame();
-  fs::create_directories(PlayerSaveFile());  // a folder where the character file should go
   window.SaveCharacter1->trigger();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0], "Game Saved");
+  ASSERT_EQ(messages, std::vector<std::string>{"Game Saved"});
+  const auto world = ReadFileBytes(WorldSaveFile());
+  const auto player = ReadFileBytes(PlayerSaveFile());
+  // The next save would write another pair: a turn later, another character.
+  QTest::keyClick(window.out_game, Qt::Key_5, Qt::KeypadModifier);
+  Player().Money += 500;
+  const struct {
+    const char* what;
+    fs::path blocked;  // a folder where this file, or its temporary, must go
+    std::string message;
+  } cases[] = {
+      {"world's temporary", WorldSaveFile().string() + ".tmp/x",
+       "The world could not be saved to " + WorldSaveFile().string() + "."},
+      {"character's temporary", PlayerSaveFile().string() + ".tmp/x",
+       "The character could not be saved to " + PlayerSaveFile().string() + "."},
+      {"world file", WorldSaveFile() / "x", "The world could not be saved to " + WorldSaveFile().string() + "."},
+      {"character file", PlayerSaveFile() / "x",
+       "The character could not be saved to " + PlayerSaveFile().string() + "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folderOnly = c.blocked.parent_path();
+    const bool replacesAFile = !folderOnly.string().ends_with(".tmp");
+    if (replacesAFile) fs::rename(folderOnly, folderOnly.string() + ".kept");
+    fs::create_directories(c.blocked);
+    messages.clear();
+    window.SaveCharacter1->trigger();
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    fs::remove_all(folderOnly);
+    if (replacesAFile) fs::rename(folderOnly.string() + ".kept", folderOnly);
+    EXPECT_EQ(ReadFileBytes(WorldSaveFile()), world) << "the old pair stays whole";
+    EXPECT_EQ(ReadFileBytes(PlayerSaveFile()), player) << "the old pair stays whole";
+  }
+}
+
+// A broken program folder for one test: data/ or gfx/Default/ made of links to the shipped sub-folders,
+// all but those given.
+void LinkAllBut(const fs::path& made, const fs::path& shipped, const std::vector<std::string>& left) {
+  fs::remove(made);
+  fs::create_directories(made);
+  for (const auto& entry : fs::directory_iterator(shipped)) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(left.begin(), left.end(), name) == left.end()) fs::create_directory_symlink(entry.path(), made / name);
+  }
+}
+
+// Every way a start can fail ends the same: no game, no loading window, the reason in a message box; and
+// the program still does what the player asks next.
+TEST_F(GameWindowTest, FailedNewOrLoadLeavesNoGameNoLoadingWindowAndSaysWhy) {
+  const fs::path shipped = VANTREL_PROGRAM_DIR;
+  const struct {
+    const char* what;
+    std::function<void()> spoil;
+    std::string named;  // what the message must name
+  } cases[] = {
+      {"a skin list missing",
+       [&] {
+         LinkAllBut(folder.Path() / "gfx", shipped / "gfx", {"Default"});
+         LinkAllBut(folder.Path() / "gfx/Default", shipped / "gfx/Default", {"effect"});
+       },
+       "effect/load.kep"},
+      {"no tiles", [&] { LinkAllBut(folder.Path() / "data", shipped / "data", {"tileset"}); }, "data/tileset/"},
+      {"no word lists", [&] { LinkAllBut(folder.Path() / "data", shipped / "data", {"txt"}); }, "data/txt/"},
+  };
+  // A saved setup of a small city to load.
+  folder.Write("saves/world.sav", JoinLines({"[KEP-WorldDef]", "4242", "5", "5", "63", "63", "0", "TRUE", "FALSE",
+                                              "2", "Default", "TRUE", "0"}));
+  window.show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    for (bool load : {false, true}) {
+      SCOPED_TRACE(load ? "load" : "new game");
+      messages.clear();
+      if (load) {
+        window.LoadCharacter1->trigger();
+      } else {
+        QTimer::singleShot(0, &window, [this] {
+          setup.ed_wx->setValue(5);
+          setup.ed_wy->setValue(5);
+          QTest::mouseClick(setup.Button1, Qt::LeftButton);
+        });
+        window.New1->trigger();
+      }
+      EXPECT_FALSE(window.GameActive);
+      EXPECT_FALSE(window.EngineEnabled);
+      EXPECT_FALSE(init.isVisible()) << "the loading window is gone";
+      EXPECT_FALSE(window.SaveCharacter1->isEnabled());
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find(c.named), std::string::npos) << messages[0];
+      EXPECT_EQ(window.rich_log->Lines().back(),
+                load ? "SYSTEM: The saved game could not be loaded." : "SYSTEM: The new game could not be created.");
+    }
+    for (const char* sub : {"data", "gfx"}) {
+      fs::remove_all(folder.Path() / sub);
+      fs::create_directory_symlink(shipped / sub, folder.Path() / sub);
+    }
+  }
+  // The program folder mended, the next start works.
+  StartGame();
+  EXPECT_FALSE(init.isVisible());
+}
+
+// The record files' notices reach the player, as a broken saved character does, while the game goes on
+// with the fresh character.
+TEST_F(GameWindowTest, RecordFileNoticesAndABrokenSavedCharacterAreShown) {
+  const fs::path shipped = VANTREL_PROGRAM_DIR;
+  LinkAllBut(folder.Path() / "data", shipped / "data", {"weapon"});
+  fs::copy(shipped / "data/weapon", folder.Path() / "data/weapon", fs::copy_options::recursive);
+  folder.Write("data/weapon/old.kep", std::string(100, 'x'));
+  window.show();
+  StartGame();
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "File Outdated: old.kep"), messages.end());
+
+  window.SaveCharacter1->trigger();
+  auto lines = *ReadLines(PlayerSaveFile());
+  lines[14] = "strong";
+  ASSERT_TRUE(ReplaceFileLines(PlayerSaveFile(), lines));
+  messages.clear();
+  window.LoadCharacter1->trigger();
+  ASSERT_TRUE(window.GameActive) << "the game starts with a fresh character";
+  EXPECT_FALSE(init.isVisible());
+  std::vector<std::string> shown;
+  for (const std::string& m : messages)
+    if (m.find(PlayerSaveFile().string() + " line 15") != std::string::npos) shown.push_back(m);
+  EXPECT_EQ(shown.size(), 1u) << "the character's error is shown once";
+}
+
+// Closing the game window ends the program, even with another window of it still on screen.
+TEST_F(GameWindowTest, ExitEndsTheProgramWhateverWindowIsOpen) {
+  window.show();
+  init.show();
+  QWidget other;
+  other.show();
+  QTimer::singleShot(0, &window, [this] { window.Exit1->trigger(); });
+  QTimer guard;  // a program that does not end
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(5000);
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(init.isVisible());
+}
+
+// Window sizes and positions from the preferences are held to the screen, and what was used is what the
+// file gets back.
+TEST_F(GameWindowTest, PlacementsFromThePreferencesAreHeldToTheScreen) {
+  QWidget* inventory = window.Windows.Add("InventoryForm", TGameWindows::Placeholder("InventoryForm", "Inventory"));
+  folder.Write("vantrel.ini", "[mainform]\nposX=-50000\nposY=9000\nWidth=2147483647\nHeight=2147483647\n"
+                              "[inventory]\nposX=100000\nposY=100000\nWidth=60000\nHeight=300\n");
+  window.show();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window.frameGeometry())) << window.frameGeometry().width();
+  EXPECT_TRUE(screen.contains(inventory->geometry())) << inventory->geometry().width();
+  window.Exit1->trigger();
+  TPreferences read;
+  LoadPreferences(window.PrefsFile, read);
+  for (const TWindowPlacement& at : {read.MainForm, read.Inventory}) {
+    EXPECT_TRUE(screen.contains(QRect(at.posX, at.posY, at.Width, at.Height)))
+        << at.posX << "," << at.posY << " " << at.Width << "x" << at.Height;
+  }
 }
 
 

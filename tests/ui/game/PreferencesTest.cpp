@@ -71,3 +71,36 @@ TEST(PreferencesTest, RoundTripAndMissingOrMalformedKeysKeepTheCurrentValues) {
 }
 
 }  // namespace
+
+// A placement read from the file is held to a screen: a size the screen cannot show, or a position off
+// every screen, would paint nothing or hide the window.
+TEST(PreferencesTest, PlacementsAreHeldToAScreen) {
+  const std::vector<TScreenArea> one = {{0, 0, 1280, 1024}};
+  const std::vector<TScreenArea> two = {{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
+  const int big = 2147483647;
+  const struct {
+    const char* what;
+    std::vector<TScreenArea> screens;
+    TWindowPlacement read, used;
+  } cases[] = {
+      {"fits", one, {100, 50, 988, 680}, {100, 50, 988, 680}},
+      {"largest integers", one, {big, big, big, big}, {0, 0, 1280, 1024}},
+      {"too large", one, {10, 10, 60000, 60000}, {0, 0, 1280, 1024}},
+      {"far right", one, {100000, 20, 400, 300}, {880, 20, 400, 300}},
+      {"far above and left", one, {-100000, -70000, 400, 300}, {0, 0, 400, 300}},
+      {"lowest integers", one, {-big - 1, -big - 1, 400, 300}, {0, 0, 400, 300}},
+      {"half off the bottom", one, {100, 900, 400, 300}, {100, 724, 400, 300}},
+      {"on the second screen", two, {2000, 100, 600, 400}, {2000, 100, 600, 400}},
+      {"sized to the screen it is on", two, {1300, 0, 1900, 1200}, {1300, 0, 1900, 1080}},
+      {"off both: onto the nearest", two, {5000, 200, 600, 400}, {2600, 200, 600, 400}},
+      {"no size: the window keeps its own", one, {-9000, 5, 0, 300}, {-9000, 5, 0, 300}},
+      {"no screen known", {}, {-9000, 5, 10, 300}, {-9000, 5, 10, 300}},
+  };
+  for (const auto& c : cases) {
+    const TWindowPlacement fit = FitPlacement(c.read, c.screens);
+    EXPECT_EQ(fit.posX, c.used.posX) << c.what;
+    EXPECT_EQ(fit.posY, c.used.posY) << c.what;
+    EXPECT_EQ(fit.Width, c.used.Width) << c.what;
+    EXPECT_EQ(fit.Height, c.used.Height) << c.what;
+  }
+}

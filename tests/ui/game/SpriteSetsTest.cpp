@@ -141,6 +141,8 @@ TEST_F(SkinTest, MissingOrUnreadableFilesStopTheLoadNamingTheFile) {
        },
        "items/alpha.bmp"},
       {"missing smoke picture", [](SkinTest& t) { t.Remove("smoke/smoke.bmp"); }, "smoke/smoke.bmp"},
+      // Named as itself, not as the folder mask it would fall back to.
+      {"missing smoke mask", [](SkinTest& t) { t.Remove("smoke/smokec.bmp"); }, "smoke/smokec.bmp"},
   };
   for (const auto& c : cases) {
     SkinTest& self = *this;
@@ -155,7 +157,21 @@ TEST_F(SkinTest, MissingOrUnreadableFilesStopTheLoadNamingTheFile) {
     // Mend the skin for the next case.
     for (const char* folder : {"tileset", "sprites", "items", "effect"}) List(folder, {});
     File("smoke/smoke.bmp", kRed);
+    File("smoke/smokec.bmp", kWhiteMask);
   }
+}
+
+// A listed name builds file names; one that would read outside its folder names no sprite.
+TEST_F(SkinTest, NamesThatWouldLeaveTheFolderAreSkipped) {
+  File("outside.bmp", kRed);
+  File("outsidea.bmp", kWhiteMask);
+  List("tileset", {"../outside", "grass"});
+  File("tileset/grass.bmp", kRed);
+  List("sprites", {"../outside"});
+  TDisplayEngine engine(&view, &minimap);
+  EXPECT_FALSE(engine.LoadGraphics());
+  EXPECT_EQ(LinkNames(engine.TileLinks), (std::vector<std::string>{"grass"}));
+  EXPECT_TRUE(engine.NpcLinks.empty());
 }
 
 TEST_F(SkinTest, LinksWriteTheLastMatchingIDAndResetOnlyWhatTheyShould) {
