@@ -54,4 +54,6 @@ TEST(Cp1252, KnownCharactersAndUnmappable) {
   EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC\xC3\xA9"), "\x80\xE9");
   EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");  // a CJK character has no byte
   EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");        // truncated sequence
+  EXPECT_EQ(Utf8ToCp1252("a\xFF" "b\x80"), "a?b?");  // bytes no sequence starts with
+  EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!");  // a four-byte character has no byte
 }

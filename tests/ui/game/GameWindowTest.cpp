@@ -71,6 +71,16 @@ TEST_F(GameWindowTest, PreferencesFillTheNewGameDialogAndNoFactionsUntickSpawn) 
   EXPECT_FALSE(setup.ck_respawn->isChecked());
   EXPECT_EQ(setup.ComboBox1->currentIndex(), 3);
   EXPECT_TRUE(setup.Memo1->toPlainText().startsWith("Gang War")) << "the mode handler ran";
+
+  // One gang is gangs spawning.
+  folder.Write("vantrel.ini", "[gameinit]\nfactions=1\n");
+  TDisplayForm next;
+  TGameSetupForm nextSetup{&next};
+  next.GameSetupForm = &nextSetup;
+  next.PrefsFile = window.PrefsFile;
+  next.show();
+  EXPECT_TRUE(nextSetup.ck_factions->isChecked());
+  EXPECT_EQ(nextSetup.sp_factioncount->value(), 1);
 }
 
 TEST_F(GameWindowTest, ExitWritesTheDialogsControlsAndTheWindowPlacements) {
@@ -121,6 +131,7 @@ TEST_F(GameWindowTest, NewGameKeysSaveCloseAndLoad) {
   const auto lines = window.rich_log->Lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "You are " + Player().Name + ", welcome to KEP !");
+  EXPECT_EQ(Player().fViewDistance, 10);
   EXPECT_GT(window.out_game->LayerCount(), 0) << "the view was drawn";
   EXPECT_FALSE(init.isVisible());
   EXPECT_TRUE(TDisplayForm::ButtonIsActive(window.ib_reload));
