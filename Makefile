@@ -23,6 +23,7 @@ bench:
 	@scripts/deps.sh bench
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
+	@[ "$(BENCH_GOALS)" = 0 ] || JOBS=$(JOBS) scripts/bench-goals.sh
 
 # Not part of CI: builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS. New inputs go to
 # build/fuzz/work/<reader>/, crashes and hangs to build/fuzz/found/; copy those into fuzz/corpus/<reader>/ with the fix.

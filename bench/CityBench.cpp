@@ -100,7 +100,7 @@ long PeakResidentMiB(int size) {
 
 bool Walkable(const TNode& node) {
   const TActivator* object = Deref(node.Activator);
-  if (object && object->kind == atDoor) return true;
+  if (object && object->kind() == atDoor) return true;
   return !node.BlockPath && !(object && object->fBlock);
 }
 

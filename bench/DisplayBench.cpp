@@ -71,7 +71,7 @@ struct TBusySector {
         door.Data = builder.Tile(',');
         door.BlockPath = door.BlockVision = false;
         auto object = std::make_unique<TClutter>("door", Random(40));
-        object->kind = atDoor;
+        object->SetKind(atDoor);
         builder.PlaceObject(map, At(x, y), std::move(object));
       }
     for (int x = 1; x < kMapSize; ++x)

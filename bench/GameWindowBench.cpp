@@ -1,5 +1,5 @@
 // The game window offscreen: a new 12 x 12 game from "Start" in the new-game dialog to the first drawn view,
-// and one walked step from the key to the redrawn view and HUD.
+// one walked step from the key to the redrawn view and HUD, and the debug menu's "Pass 1000 turns".
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -88,6 +88,19 @@ void BM_WalkedStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WalkedStep)->Iterations(40)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+// The debug menu's "Pass 1000 turns" on a new 12 x 12 game, through the window's own command.
+void BM_Pass1000TurnsCommand(benchmark::State& state) {
+  TGameWindow& w = Window();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.window.CloseGame1Click();
+    w.NewGame(12);
+    state.ResumeTiming();
+    w.window.Pass1000turns1Click();
+  }
+}
+BENCHMARK(BM_Pass1000TurnsCommand)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // The parts of a step, to see where its time goes.
 void BM_StepWorldTurn(benchmark::State& state) {

@@ -159,7 +159,7 @@ void TBuilding::BuildEntrance(pZone zone, TPos cell) {
   }
   zone->Entrance = door;
   Entrance = door;
-  door->Get()->CurrentZone = zone;
+  door->Get()->SetCurrentZone(zone);
   door->Get()->CurrentMap = MapPtr;
 }
 
@@ -360,7 +360,7 @@ bool TBuilding::MakeRooms(int level) {
     if (!built) return;
     built->Indoor = true;
     built->CurrentMap = map;
-    built->CurrentZone = zone;
+    built->SetCurrentZone(zone);
     if (level < 0) fGroundDoors.push_back(cell);
   };
 
@@ -429,7 +429,7 @@ void TBuilding::PlaceWindows() {
     if (!built) continue;
     BaseZone->Activators.push_back(built);
     built->Get()->LoadData(window);
-    built->Get()->CurrentZone = BaseZone;
+    built->Get()->SetCurrentZone(BaseZone);
     SetTile(MapPtr, cell.X, cell.Y, Ground, false);
     --n;
   }
@@ -474,7 +474,7 @@ void TBuilding::PlaceStairs() {
     stair->Name = look.Name;
     stair->fBlock = look.Block;
     stair->fBlockView = look.BlockView;
-    stair->CurrentZone = zone;
+    stair->SetCurrentZone(zone);
     stair->CurrentMap = map;
     return stair;
   };

@@ -57,19 +57,19 @@ void StaffHeadquarters(TWorld& world, TLocalFaction& fac, TBuilding& hq) {
   for (const pActivator& cell : hq.GetActivatorList(atDummy)) {
     TActivator* object = Deref(cell);
     if (!object) continue;
-    if (object->kind == atContainer) {
+    if (object->kind() == atContainer) {
       if (auto* box = dynamic_cast<TLockable*>(object)) {
         box->Security = 0;
         box->LockStrength = 100;
       }
       continue;
     }
-    if (object->kind != atSleep) continue;
+    if (object->kind() != atSleep) continue;
     const int32_t sprite = Random(12);
     const pCreature guard = world.BuildNPC(world.MyAddr, sprite, object->Position, object->CurrentMap);
     TCitizen& g = *guard->Get();
     g.HomeMap = hq.MapPtr;
-    g.HomeZone = object->CurrentZone;
+    g.HomeZone = object->CurrentZone();
     g.HomeBuilding = hq.MySelf;
     g.WorkZone = hq.BaseZone;
     const TNPCDef* def = GetRandomNpcDefOfJobAndFaction(*world.DB, jtGuard, fac.ID);

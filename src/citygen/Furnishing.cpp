@@ -111,7 +111,7 @@ class TSpotList {
 
 TContainer* FirstContainer(const TZone& zone) {
   for (const pActivator& cell : zone.Activators)
-    if (auto* c = dynamic_cast<TContainer*>(Deref(cell)); c && c->kind == atContainer) return c;
+    if (auto* c = dynamic_cast<TContainer*>(Deref(cell)); c && c->kind() == atContainer) return c;
   return nullptr;
 }
 
@@ -151,7 +151,7 @@ void TBuilding::FurnishLevel(int level) {
       if (const pActivator cell = world.BuildActivator(sign.Category, *place, map)) {
         spots.Placed(cell);
         cell->Get()->LoadData(sign);
-        cell->Get()->CurrentZone = zone;
+        cell->Get()->SetCurrentZone(zone);
         zone->Activators.push_back(cell);
       }
     }
@@ -194,11 +194,11 @@ void TBuilding::FurnishLevel(int level) {
         else
           shop->AddItems();
       } else if (auto* work = dynamic_cast<TWorkItem*>(&object)) {
-        work->SubType = furniture.SubCatWork;
+        work->SetSubType(furniture.SubCatWork);
         work->product = furniture.subCatShop2;
       }
       object.LoadData(furniture);
-      object.CurrentZone = zone;
+      object.SetCurrentZone(zone);
     }
   }
 
@@ -206,7 +206,7 @@ void TBuilding::FurnishLevel(int level) {
     if (TContainer* stock = FirstContainer(*zone)) {
       for (const pActivator& cell : zone->Activators) {
         auto* shop = dynamic_cast<TShop*>(Deref(cell));
-        if (!shop || shop->kind != atShop) continue;
+        if (!shop || shop->kind() != atShop) continue;
         shop->Container = stock->MySelf;
         stock->ItemList = shop->ItemList;
         if (stock->ItemList) stock->ItemList->Shared = true;
@@ -217,7 +217,7 @@ void TBuilding::FurnishLevel(int level) {
     TContainer* bin = FirstContainer(*zone);
     for (const pActivator& cell : zone->Activators) {
       auto* work = dynamic_cast<TWorkItem*>(Deref(cell));
-      if (work && work->kind == atWorkItem && work->SubType == wiWorkBench)
+      if (work && work->kind() == atWorkItem && work->SubType() == wiWorkBench)
         work->Container = bin ? bin->MySelf : nullptr;
     }
   }

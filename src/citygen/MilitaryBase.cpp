@@ -205,7 +205,7 @@ void TWorld::MakeMilitaryBase(pMap dmap) {
       if (!object) continue;
       object->fDestructible = false;
       object->fDestroyed = false;
-      object->CurrentZone = main ? main->BaseZone : nullptr;
+      object->SetCurrentZone(main ? main->BaseZone : nullptr);
       if (c == 'd')
         if (TDoor* d = AsDoor(object)) d->Indoor = true;
       if (entranceOf) {
@@ -253,7 +253,7 @@ void TWorld::AddMilitaries() {
       TCitizen& s = *soldier->Get();
       s.HomeBuilding = cell;
       s.HomeMap = base;
-      s.HomeZone = Deref(bed) ? bed->Get()->CurrentZone : nullptr;
+      s.HomeZone = Deref(bed) ? bed->Get()->CurrentZone() : nullptr;
       s.ApplyDefinition(GetRandomNpcDefOfJobAndFaction(*DB, jtPatrol, "Military"));
       s.Job = jtPatrol;
     }

@@ -66,7 +66,7 @@ void TWorld::InitMap(TMap& dmap, int SectorX, int SectorY) {
       node.BlockPath = tile && tile->Block;
     }
   }
-  dmap.Activators.clear();
+  dmap.Activators.Clear();
   dmap.Zones.clear();
   dmap.Buildings.clear();
   dmap.ExitNorth = dmap.ExitSouth = dmap.ExitWest = dmap.ExitEast = dmap.ExitUp = dmap.ExitDown = nullptr;

@@ -85,7 +85,7 @@ void TWorld::PopulateWorld(pWorld World) {
       TCitizen& c = *person->Get();
       c.HomeBuilding = cell;
       c.HomeMap = sector;
-      c.HomeZone = bed->Get()->CurrentZone;
+      c.HomeZone = bed->Get()->CurrentZone();
       DebugProg->AddPosition(1);
       const int32_t r = Random(101);
       const TNPCDef* def = nullptr;

@@ -242,7 +242,7 @@ void TMainForm::DrawMap() {
   for (const pActivator& cell : map.Activators) {
     const TActivator* o = Deref(cell);
     if (!o) continue;
-    switch (o->kind) {
+    switch (o->kind()) {
       case atDoor:
         static_cast<void>(Display->AddItem(JbRect, kDoor, kDoor, o->Position.X, o->Position.Y));
         break;
@@ -394,7 +394,7 @@ void TMainForm::ReleaseMapContent() {
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) static_cast<void>(WorldMap->KillActivator(*it));
   const TZoneList zones = map.Zones;
   for (const pZone& zone : zones) static_cast<void>(map.ReleaseZone(zone));
-  map.Activators.clear();
+  map.Activators.Clear();
   map.Zones.clear();
 }
 

@@ -250,9 +250,9 @@ void TSpyForm::NPCToDisplay(const pCreature& sel) {
   for (const pActivator& cell : c->GetMyActivators()) {
     const TActivator* object = Deref(cell);
     if (!object) continue;
-    lv_objassets->AddRow({ActivatorTypeToString(object->kind), MapToString(object->CurrentMap),
+    lv_objassets->AddRow({ActivatorTypeToString(object->kind()), MapToString(object->CurrentMap),
                           PosToString(object->Position),
-                          object->CurrentZone ? ZoneTypeToString(object->CurrentZone->ZoneType) : "none"});
+                          object->CurrentZone() ? ZoneTypeToString(object->CurrentZone()->ZoneType) : "none"});
   }
   for (int i = 0; i < 6; ++i) val_needs->SetValue(i, QString::number(c->Needs[static_cast<std::size_t>(i)]));
   lv_orders->ClearRows();

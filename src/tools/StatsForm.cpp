@@ -336,7 +336,7 @@ void TStatsForm::bt_ecoClick() {
       if (!map) continue;
       for (const pActivator& cell : map->Activators) {
         const auto* box = dynamic_cast<const TContainer*>(Deref(cell));
-        if (!box || box->kind != atContainer || !box->ItemList) continue;
+        if (!box || box->kind() != atContainer || !box->ItemList) continue;
         for (const TInventorySlot& slot : box->ItemList->List) {
           const TMiscItemDef* item = slot.Item();
           if (!item) continue;
@@ -374,9 +374,9 @@ void TStatsForm::AddObjectRows(const std::vector<TActivator*>& objects) {
     const TNode* node = world->CurrentMap ? world->CurrentMap->NodeAt(o->Position.X, o->Position.Y) : nullptr;
     rows.push_back({o->Name,
                     std::string("[").append(Num(o->Position.X)).append("-").append(Num(o->Position.Y)).append("]"),
-                    ActivatorTypeToString(o->kind), o->CurrentMap ? o->CurrentMap->Name : "** UNDEF **",
+                    ActivatorTypeToString(o->kind()), o->CurrentMap ? o->CurrentMap->Name : "** UNDEF **",
                     node && ObjectOn(*node) == o ? "Yes" : "** NO **",
-                    o->CurrentZone ? ZoneTypeToString(o->CurrentZone->ZoneType) : "** NONE **"});
+                    o->CurrentZone() ? ZoneTypeToString(o->CurrentZone()->ZoneType) : "** NONE **"});
   }
   AddSortedRows(lv_objects, std::move(rows));
 }

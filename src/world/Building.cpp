@@ -22,7 +22,7 @@ void RemoveFromEnd(std::vector<T>& list, const T& entry) {
 }
 
 bool Claimable(const TActivator& object) {
-  return object.kind != atDoor && object.kind != atClutter && object.kind != atStair;
+  return object.kind() != atDoor && object.kind() != atClutter && object.kind() != atStair;
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ pActivator TBuildingAncestor::GetStairUp(int level) const {
   if (level < 0) {
     if (!BaseZone) return nullptr;
     for (const pActivator& cell : BaseZone->Activators)
-      if (const TActivator* object = Deref(cell); object && object->kind == atStair) return cell;
+      if (const TActivator* object = Deref(cell); object && object->kind() == atStair) return cell;
     return nullptr;
   }
   const TMap* floor = LevelMap(level);
@@ -55,7 +55,7 @@ TActivatorList TBuildingAncestor::GetActivatorList(TActivatorType kind) const {
   const auto take = [&list, kind](const TActivatorList& objects) {
     for (const pActivator& cell : objects) {
       const TActivator* object = Deref(cell);
-      if (object && (kind == atDummy || object->kind == kind)) list.push_back(cell);
+      if (object && (kind == atDummy || object->kind() == kind)) list.push_back(cell);
     }
   };
   if (BaseZone) take(BaseZone->Activators);

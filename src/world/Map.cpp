@@ -6,6 +6,124 @@
 #include "world/objects/Activator.h"
 #include "world/Building.h"
 
+namespace {
+
+bool IsStockZone(TZoneType kind) {
+  return kind == ztFactory || kind == ztDepot || kind == ztWeaponShop || kind == ztMiscShop ||
+         kind == ztFoodShop || kind == ztHospital || kind == ztRestaurant;
+}
+
+// The class decides as well as the kind: a template's kind may stand on an object of another class.
+TCacheRole RoleOf(const TActivator& object) {
+  const TZone* zone = object.CurrentZone().get();
+  switch (object.kind()) {
+    case atContainer: {
+      const auto* container = dynamic_cast<const TContainer*>(&object);
+      return container && !container->IsLoot() && zone && IsStockZone(zone->ZoneType) ? crStockContainer : crNone;
+    }
+    case atShop:
+      return dynamic_cast<const TShop*>(&object) ? crShop : crNone;
+    case atWorkItem: {
+      const auto* item = dynamic_cast<const TWorkItem*>(&object);
+      return item && item->SubType() == wiWorkBench ? crBench : crNone;
+    }
+    case atSleep:
+      return zone && zone->ZoneType == ztHospital ? crHospitalBed : crNone;
+    default:
+      return crNone;
+  }
+}
+
+bool BySeq(const TListedObject& entry, uint64_t seq) { return entry.Seq < seq; }
+
+void Insert(TListedObjects& list, uint64_t seq, const pActivator& cell) {
+  // Objects mostly join at the end.
+  if (list.empty() || list.back().Seq < seq) {
+    list.push_back(TListedObject{seq, cell});
+    return;
+  }
+  list.insert(std::lower_bound(list.begin(), list.end(), seq, BySeq), TListedObject{seq, cell});
+}
+
+void Erase(TListedObjects& list, uint64_t seq) {
+  const auto found = std::lower_bound(list.begin(), list.end(), seq, BySeq);
+  if (found != list.end() && found->Seq == seq) list.erase(found);
+}
+
+}  // namespace
+
+void TMapObjects::Add(const pActivator& cell) {
+  TActivator* object = Deref(cell);
+  if (!object || object->fListedOn) return;
+  object->fListedOn = this;
+  object->fListSeq = fNextSeq++;
+  object->fRole = crNone;
+  fList.push_back(cell);
+  fByKind[KindList(object->kind())].push_back(TListedObject{object->fListSeq, cell});
+  if (object->TTL() >= 0) fTimed.push_back(TListedObject{object->fListSeq, cell});
+  object->fRole = RoleOf(*object);
+  if (object->fRole != crNone) fRoles[object->fRole].push_back(TListedObject{object->fListSeq, cell});
+}
+
+bool TMapObjects::Remove(const pActivator& cell) {
+  TActivator* object = Deref(cell);
+  if (!object || object->fListedOn != this) return false;
+  const auto found = std::find(fList.begin(), fList.end(), cell);
+  if (found == fList.end()) return false;
+  // The entry may be the caller's argument.
+  const pActivator held = cell;
+  fList.erase(found);
+  const uint64_t seq = object->fListSeq;
+  for (TListedObjects& list : fByKind) Erase(list, seq);
+  Erase(fTimed, seq);
+  if (object->fRole != crNone) Erase(fRoles[object->fRole], seq);
+  object->fListedOn = nullptr;
+  object->fRole = crNone;
+  return true;
+}
+
+void TMapObjects::Relist(TActivator& object) {
+  if (object.fListedOn != this) return;
+  const uint64_t seq = object.fListSeq;
+  // The cell is taken from the kind list that holds the object.
+  pActivator cell;
+  for (TListedObjects& list : fByKind) {
+    const auto found = std::lower_bound(list.begin(), list.end(), seq, BySeq);
+    if (found == list.end() || found->Seq != seq) continue;
+    cell = found->Cell;
+    list.erase(found);
+    break;
+  }
+  if (!cell) return;
+  Insert(fByKind[KindList(object.kind())], seq, cell);
+  Erase(fTimed, seq);
+  if (object.TTL() >= 0) Insert(fTimed, seq, cell);
+  const TCacheRole role = RoleOf(object);
+  if (role == object.fRole) return;
+  if (object.fRole != crNone) Erase(fRoles[object.fRole], seq);
+  if (role != crNone) Insert(fRoles[role], seq, cell);
+  object.fRole = role;
+}
+
+TActivatorList TMapObjects::TakeAll() {
+  for (const pActivator& cell : fList) {
+    if (TActivator* object = Deref(cell); object && object->fListedOn == this) {
+      object->fListedOn = nullptr;
+      object->fRole = crNone;
+    }
+  }
+  TActivatorList taken = std::move(fList);
+  fList.clear();
+  for (TListedObjects& list : fByKind) list.clear();
+  fTimed.clear();
+  for (TListedObjects& list : fRoles) list.clear();
+  return taken;
+}
+
+void TMapObjects::Clear() { static_cast<void>(TakeAll()); }
+
+const TListedObjects& TMapObjects::OfKind(TActivatorType kind) const noexcept { return fByKind[KindList(kind)]; }
+
 TMap::~TMap() {
   // Buildings first: they free their upper floors with everything on those.
   const TBuildingList buildings = Buildings;
@@ -13,8 +131,7 @@ TMap::~TMap() {
     if (building) building->Free();
   // The whole list goes at once, so each object is only unlinked from its tile (removing them one by one
   // from the list would cost a scan each). Zone lists still holding an object then read its cell as gone.
-  const TActivatorList objects = std::move(Activators);
-  Activators.clear();
+  const TActivatorList objects = Activators.TakeAll();
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     const TActivator* object = Deref(*it);
     if (!object) continue;

@@ -75,6 +75,84 @@ struct TAbstractBlock {
 // Indexed [x][y].
 using TAbstractDef = std::array<std::array<TAbstractBlock, 7>, 7>;
 
+// The lists the world turn's cache is made from: each object joins at most one, by its kind, class, zone
+// and the fields below; the turn still tests what may have changed since (stock, a zone gone).
+enum TCacheRole : uint8_t {
+  crNone,
+  crShop,           // a shop object
+  crBench,          // a work bench
+  crHospitalBed,    // a bed in a hospital zone
+  crStockContainer, // a container, not loot, in a factory, depot or one of the five shop-like zones
+  crRoleCount
+};
+
+// An object in one of a map's indexes; `Seq` is its place in the map's list.
+struct TListedObject {
+  uint64_t Seq = 0;
+  pActivator Cell;
+};
+using TListedObjects = std::vector<TListedObject>;
+
+// A map's objects in the order they came (a removal keeps the order of the others), read like a vector and
+// changed only through Add, Remove and Clear. Beside the list it keeps, in the same order, the objects of each
+// kind for the finders, the timed ones (TTL 0 or more) and the cache candidates for the world turn; an
+// object's setters of the fields these depend on keep them up to date.
+class TMapObjects {
+ public:
+  TMapObjects() = default;
+  TMapObjects(const TMapObjects&) = delete;
+  TMapObjects& operator=(const TMapObjects&) = delete;
+  // Objects still listed when the list goes stay alive in their cells but leave the map.
+  ~TMapObjects() { Clear(); }
+
+  using const_iterator = TActivatorList::const_iterator;
+  const_iterator begin() const noexcept { return fList.begin(); }
+  const_iterator end() const noexcept { return fList.end(); }
+  auto rbegin() const noexcept { return fList.rbegin(); }
+  auto rend() const noexcept { return fList.rend(); }
+  size_t size() const noexcept { return fList.size(); }
+  bool empty() const noexcept { return fList.empty(); }
+  const pActivator& operator[](size_t i) const noexcept { return fList[i]; }
+  const pActivator& front() const noexcept { return fList.front(); }
+  const pActivator& back() const noexcept { return fList.back(); }
+  operator const TActivatorList&() const noexcept { return fList; }
+  const TActivatorList& List() const noexcept { return fList; }
+  friend bool operator==(const TMapObjects& objects, const TActivatorList& list) { return objects.fList == list; }
+
+  // Appends the object of the cell; nothing for a nil or cleared cell or one already on a list.
+  void Add(const pActivator& cell);
+  // Takes the cell out, keeping the order of the others. False when it is not listed here.
+  bool Remove(const pActivator& cell);
+  // Empties the list; the objects leave the map and live on while their cells are held.
+  void Clear();
+  // Empties the list and hands its cells over, the objects already out of the map's care.
+  [[nodiscard]] TActivatorList TakeAll();
+
+  // The objects of a kind; every kind without a name shares one list, which the caller filters.
+  const TListedObjects& OfKind(TActivatorType kind) const noexcept;
+  const TListedObjects& Timed() const noexcept { return fTimed; }
+  const TListedObjects& Candidates(TCacheRole role) const noexcept { return fRoles[role]; }
+  // How many listed objects were freed without leaving the list first; any makes the list unreliable.
+  int Lost() const noexcept { return fLost; }
+
+  // Called by the object when a field an index depends on changed, and when it is freed while listed.
+  void Relist(TActivator& object);
+  void NoteLost() noexcept { ++fLost; }
+
+ private:
+  static constexpr size_t kKindLists = atSpawnPoint + 2;  // the last one for kinds without a name
+  static size_t KindList(TActivatorType kind) noexcept {
+    return kind <= atSpawnPoint ? static_cast<size_t>(kind) : kKindLists - 1;
+  }
+
+  TActivatorList fList;
+  std::array<TListedObjects, kKindLists> fByKind;
+  TListedObjects fTimed;
+  std::array<TListedObjects, crRoleCount> fRoles;
+  uint64_t fNextSeq = 0;
+  int fLost = 0;
+};
+
 // A sector map, or an upper floor of a building (the ground floor is part of its sector map). The map owns
 // its objects, its buildings and every zone record made for it; destroying it frees them all, and
 // references to its zones held elsewhere read as nil from then on.
@@ -91,7 +169,7 @@ struct TMap {
   uint16_t PosX = 0;
   uint16_t PosY = 0;
   uint16_t Population = 0;
-  TActivatorList Activators;  // owned
+  TMapObjects Activators;  // owned
   TCreatureList NPCList;      // rebuilt at every world turn, dead ones included
   PBuildingAncestor BuildingOwner;  // nil for a street map
   std::vector<std::vector<TNode>> Nodes;  // [x][y]

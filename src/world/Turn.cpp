@@ -112,38 +112,52 @@ void TWorld::PlaceCitizenIS() {
 
 namespace {
 
-// How many list entries ahead the object walk fetches.
+// How many people ahead the list fill fetches.
 constexpr size_t kFetchAhead = 8;
 
 }  // namespace
 
 std::optional<TWorldCache> TWorld::RefreshCache() {
-  // Empty the creature lists of every sector map and of its buildings' upper floors.
+  // Every map, sector by sector, each sector before its buildings' upper floors; the creature lists of those
+  // that had people are emptied on the way. A floor missing behind its building is reported, and the
+  // building's floors above it keep their lists.
+  std::vector<TMap*> maps;
+  maps.reserve(fMapCount);
   for (int x = 0; x < Settings.CityWidth; ++x) {
     for (int y = 0; y < Settings.CityHeight; ++y) {
-      TMap* map = SectorMap(x, y);
-      if (!map) return std::nullopt;
-      map->NPCList.clear();
-      for (const PBuildingAncestor& cell : map->Buildings) {
+      TMap* sector = SectorMap(x, y);
+      if (!sector) return std::nullopt;
+      maps.push_back(sector);
+      if (!sector->NPCList.empty()) sector->NPCList.clear();
+      for (const PBuildingAncestor& cell : sector->Buildings) {
         const TBuildingAncestor* building = Deref(cell);
         if (!building) {
           DebugMsg("");
           continue;
         }
+        bool broken = false;
         for (int k = 0; k < building->Levels; ++k) {
           TMap* floor = building->LevelMap(k);
           if (!floor) {
-            DebugMsg(building->Data ? building->Data->Name.str() : std::string());
-            break;
+            if (!broken) DebugMsg(building->Data ? building->Data->Name.str() : std::string());
+            broken = true;
+            continue;
           }
-          floor->NPCList.clear();
+          maps.push_back(floor);
+          if (!broken && !floor->NPCList.empty()) floor->NPCList.clear();
         }
       }
     }
   }
+  fMapCount = maps.size();
 
-  // Fill them, the dead included; a creature without a map is left out of this turn's lists.
-  for (size_t i = 0; i < People.size(); ++i) {
+  // Fill them, the dead included; a creature without a map is left out of this turn's lists. The fill
+  // waits on memory: the cells of the people to come, then the people, are fetched ahead.
+  const size_t people = People.size();
+  for (size_t i = 0; i < people; ++i) {
+    if (i + 2 * kFetchAhead < people) __builtin_prefetch(People[i + 2 * kFetchAhead].get());
+    if (i + kFetchAhead < people)
+      if (const TCitizen* next = Deref(People[i + kFetchAhead])) __builtin_prefetch(&next->CurrentMap);
     const TCitizen* c = Deref(People[i]);
     if (!c || !c->CurrentMap) {
       DebugMsg("Data Cache Error : " + std::to_string(i));
@@ -152,64 +166,46 @@ std::optional<TWorldCache> TWorld::RefreshCache() {
     c->CurrentMap->NPCList.push_back(People[i]);
   }
 
-  // Every object from the last of the global list to the first (sector by sector, each sector's own list
-  // before its floors'), walked in place rather than copied: removing the object at hand shifts only
-  // entries already visited.
-  std::vector<TMap*> maps;
-  for (int x = 0; x < Settings.CityWidth; ++x) {
-    for (int y = 0; y < Settings.CityHeight; ++y) {
-      TMap* sector = SectorMap(x, y);
-      if (!sector) continue;
-      maps.push_back(sector);
-      ForEachUpperFloor(*sector, [&maps](TMap& floor) { maps.push_back(&floor); });
-    }
-  }
+  // An object freed behind the registry's back leaves its map's lists unreliable.
+  for (const TMap* map : maps)
+    if (map->Activators.Lost() > 0) return std::nullopt;
+
+  // From the last map to the first, each map's objects from the last to the first: the timed objects run
+  // down (removing the one at hand shifts only entries already visited), then the candidates are sorted
+  // into the lists, so each list is in the reverse of the global object order.
+  const bool timersRun = Settings.GameMode != gmZombie;
   TWorldCache cache;
   for (auto m = maps.rbegin(); m != maps.rend(); ++m) {
-    const TActivatorList& objects = (*m)->Activators;
-    for (size_t i = objects.size(); i-- > 0;) {
-      if (i >= objects.size()) continue;
-      // The walk waits on memory: the cells of the entries to come, then their objects, are fetched ahead.
-      if (i >= 2 * kFetchAhead) __builtin_prefetch(objects[i - 2 * kFetchAhead].get());
-      if (i >= kFetchAhead)
-        if (const TActivator* next = Deref(objects[i - kFetchAhead])) __builtin_prefetch(&next->TTL);
-      const pActivator& cell = objects[i];
-      TActivator* a = Deref(cell);
-      if (!a) return std::nullopt;
-      if (a->TTL > 0 && Settings.GameMode != gmZombie) --a->TTL;
-      if (a->TTL == 0) {
-        // A copy: the removal erases the entry `cell` refers to.
-        static_cast<void>(KillActivator(pActivator(cell)));
-        continue;
+    TMapObjects& objects = (*m)->Activators;
+    const TListedObjects& timed = objects.Timed();
+    for (size_t i = timed.size(); i-- > 0;) {
+      if (i >= timed.size()) continue;
+      TActivator* a = timed[i].Cell->Get();
+      if (a->TTL() > 0 && timersRun) a->SetTTL(a->TTL() - 1);
+      // A copy: the removal erases the entry.
+      if (a->TTL() == 0) static_cast<void>(KillActivator(pActivator(timed[i].Cell)));
+    }
+
+    const TListedObjects& stock = objects.Candidates(crStockContainer);
+    for (auto it = stock.rbegin(); it != stock.rend(); ++it) {
+      const auto* container = static_cast<const TContainer*>(it->Cell->Get());
+      const TZone* zone = container->CurrentZone().get();
+      if (container->IsLoot() || !zone) continue;
+      const TInventory* items = container->ItemList.get();
+      if (zone->ZoneType == ztFactory || zone->ZoneType == ztDepot) {
+        if (items && items->GetWeight() > 10) cache.ContainerOut.push_back(it->Cell);
+      } else if (IsContainerInZone(zone->ZoneType) && items && items->HasFreeSlot()) {
+        cache.ContainerIn.push_back(it->Cell);
       }
-      const TZone* zone = a->CurrentZone.get();
-      switch (a->kind) {
-        case atContainer: {
-          // The kind comes from a template: only a real container has the stock the lists are about.
-          const auto* container = dynamic_cast<const TContainer*>(a);
-          if (!container || container->IsLoot || !zone) break;
-          const TInventory* stock = container->ItemList.get();
-          if (zone->ZoneType == ztFactory || zone->ZoneType == ztDepot) {
-            if (stock && stock->GetWeight() > 10) cache.ContainerOut.push_back(cell);
-          } else if (IsContainerInZone(zone->ZoneType) && stock && stock->HasFreeSlot()) {
-            cache.ContainerIn.push_back(cell);
-          }
-          break;
-        }
-        case atShop:
-          if (dynamic_cast<const TShop*>(a)) cache.ShopList.push_back(cell);
-          break;
-        case atWorkItem: {
-          const auto* item = dynamic_cast<const TWorkItem*>(a);
-          if (item && item->SubType == wiWorkBench) cache.FactoryBench.push_back(cell);
-          break;
-        }
-        case atSleep:
-          if (zone && zone->ZoneType == ztHospital) cache.HospitalBed.push_back(cell);
-          break;
-        default:
-          break;
-      }
+    }
+    for (auto it = objects.Candidates(crShop).rbegin(); it != objects.Candidates(crShop).rend(); ++it)
+      cache.ShopList.push_back(it->Cell);
+    for (auto it = objects.Candidates(crBench).rbegin(); it != objects.Candidates(crBench).rend(); ++it)
+      cache.FactoryBench.push_back(it->Cell);
+    const TListedObjects& beds = objects.Candidates(crHospitalBed);
+    for (auto it = beds.rbegin(); it != beds.rend(); ++it) {
+      const TZone* zone = it->Cell->Get()->CurrentZone().get();
+      if (zone && zone->ZoneType == ztHospital) cache.HospitalBed.push_back(it->Cell);
     }
   }
 

@@ -206,4 +206,5 @@ class TWorld {
   TMessageCallback fMessage;
   bool fDatabaseLoaded = false;
   std::string fLoadError;
+  size_t fMapCount = 0;  // maps the last refresh walked
 };

@@ -231,7 +231,7 @@ pActivator TWorld::BuildActivator(TActivatorType kind, TPos pos, pMap dmap) {
   }
 
   const pActivator cell = NewCell<TActivator>(std::move(object));
-  dmap->Activators.push_back(cell);
+  dmap->Activators.Add(cell);
   TActivator& a = *cell->Get();
   a.CurrentMap = dmap;
   a.Position = pos;

@@ -18,7 +18,7 @@ namespace {
 int CountKind(const TMap& map, TActivatorType kind) {
   int n = 0;
   for (const pActivator& cell : map.Activators)
-    if (const TActivator* a = Deref(cell); a && a->kind == kind) ++n;
+    if (const TActivator* a = Deref(cell); a && a->kind() == kind) ++n;
   return n;
 }
 
@@ -91,7 +91,7 @@ TEST(MakeRoomsTest, RoomDoorsStayOffTheOuterWalls) {
     int doors = 0;
     for (const pActivator& cell : floor.Activators) {
       const TActivator& a = *cell->Get();
-      if (a.kind != atDoor) continue;
+      if (a.kind() != atDoor) continue;
       ++doors;
       EXPECT_TRUE(zone.Pos1.X < a.Position.X && a.Position.X < zone.Pos2.X) << seed << " x " << a.Position.X;
       EXPECT_TRUE(zone.Pos1.Y < a.Position.Y && a.Position.Y < zone.Pos2.Y) << seed << " y " << a.Position.Y;
@@ -296,7 +296,7 @@ TEST(PlaceWindowsTest, WindowsTakeWallCellsAndStopWhenNoneIsLeft) {
       const TActivator& w = *cell->Get();
       if (w.NameID != "Window") continue;
       ++windows;
-      EXPECT_EQ(w.CurrentZone, b.BaseZone);
+      EXPECT_EQ(w.CurrentZone(), b.BaseZone);
       const bool corner = (w.Position.X == 10 || w.Position.X == k.x2) && (w.Position.Y == 10 || w.Position.Y == k.y2);
       EXPECT_FALSE(corner);
       EXPECT_TRUE(w.Position.X == 10 || w.Position.X == k.x2 || w.Position.Y == 10 || w.Position.Y == k.y2);

@@ -264,7 +264,7 @@ TEST(DungeonTest, ReplacesTheBuildingInItsCell) {
     const auto groundDoors = [](const TBuilding& b) {
       int n = 0;
       for (const pActivator& cell : b.MapPtr->Activators)
-        if (const TActivator* a = Deref(cell); a && a->kind == atDoor && cell != b.Entrance) {
+        if (const TActivator* a = Deref(cell); a && a->kind() == atDoor && cell != b.Entrance) {
           const TPos p = a->Position;
           if (p.X > b.Location.Left && p.X < b.Location.Right && p.Y > b.Location.Top && p.Y < b.Location.Bottom)
             ++n;

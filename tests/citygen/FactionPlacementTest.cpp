@@ -329,7 +329,7 @@ TEST(FactionPlacementTest, HeadquartersRebuiltLockedAndGuarded) {
       EXPECT_EQ(g.fSex, k.male) << what;
       EXPECT_EQ(g.HomeBuilding, house.MySelf);
       EXPECT_EQ(g.HomeMap, s.f.Sector());
-      EXPECT_EQ(g.HomeZone, bed.CurrentZone);
+      EXPECT_EQ(g.HomeZone, bed.CurrentZone());
       EXPECT_EQ(g.WorkZone, house.BaseZone);
       EXPECT_NE(std::find(house.Owners.begin(), house.Owners.end(), w.People[i]), house.Owners.end());
     }

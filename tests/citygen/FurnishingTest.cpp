@@ -181,7 +181,7 @@ TEST(FurnishLevelTest, FactoryBenchesTakeTheFirstContainerOrNone) {
     const auto chests = Furniture(*b.BaseZone, "Chest");
     for (const TActivator* a : Furniture(*b.BaseZone, "Bench")) {
       const auto& bench = dynamic_cast<const TWorkItem&>(*a);
-      EXPECT_EQ(bench.SubType, wiWorkBench);
+      EXPECT_EQ(bench.SubType(), wiWorkBench);
       EXPECT_EQ(bench.product, mtFood);
       EXPECT_EQ(Deref(bench.Container), withChest ? chests.front() : nullptr);
     }
@@ -227,7 +227,7 @@ TEST(OwnershipTest, ResidentsClaimAndGiveUpAndFactionsClaimEveryLevel) {
   EXPECT_EQ(c.MyActivators.size(), 6u);
   for (const pActivator& cell : b.GetActivatorList(atDummy)) {
     const TActivator& a = *cell->Get();
-    EXPECT_EQ(a.IsOwner(resident), a.kind == atSleep || a.kind == atContainer) << a.NameID.str();
+    EXPECT_EQ(a.IsOwner(resident), a.kind() == atSleep || a.kind() == atContainer) << a.NameID.str();
   }
   EXPECT_EQ(b.Owners, TCreatureList{resident});
   EXPECT_EQ(b.LevelZone(1)->Owners, TCreatureList{resident});

@@ -95,7 +95,7 @@ TEST(MilitaryBaseTest, BuildsTheTemplatesTilesBuildingsAndIndestructibleDoors) {
       EXPECT_FALSE(door->fDestructible);
       EXPECT_FALSE(door->fDestroyed);
       EXPECT_EQ(door->Indoor, indoor);
-      EXPECT_EQ(door->CurrentZone, main.BaseZone);
+      EXPECT_EQ(door->CurrentZone(), main.BaseZone);
       EXPECT_EQ(map.Nodes[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)].Data, w.f.Tile("floor"));
     }
 
@@ -128,7 +128,7 @@ TEST(MilitaryBaseTest, FurnitureOfTheMainBuildingEndsOnFreeCellsAndTheSignStays)
     int signs = 0;
     for (const pActivator& cell : main.BaseZone->Activators) {
       const TActivator* object = Deref(cell);
-      if (!object || object->kind == atDoor || object->kind == atStair) continue;
+      if (!object || object->kind() == atDoor || object->kind() == atStair) continue;
       const TNode& node = map.Nodes[static_cast<size_t>(object->Position.X)][static_cast<size_t>(object->Position.Y)];
       EXPECT_EQ(ObjectOn(node), object) << "seed " << seed << ": " << object->NameID.str() << " at "
                                         << object->Position.X << "," << object->Position.Y;
@@ -301,7 +301,7 @@ TEST(AddMilitariesTest, SoldierPerBedAndTheCommanderOnTheTopFloor) {
         }
         EXPECT_EQ(s.CurrentMap, &base) << what;
         EXPECT_EQ(s.HomeMap, &base);
-        EXPECT_EQ(s.HomeZone, Deref(beds[i])->CurrentZone);
+        EXPECT_EQ(s.HomeZone, Deref(beds[i])->CurrentZone());
         EXPECT_EQ(s.HomeBuilding, main.MySelf);
       }
       const TCitizen& boss = *b.w().People.back()->Get();

@@ -81,7 +81,7 @@ class TChecker {
         std::string("object #").append(std::to_string(a.UniqueID)) + " '" + a.Name + "' on " + MapName(&map);
     if (a.CurrentMap != &map) Fault(name + " says it is on " + MapName(a.CurrentMap));
     if (!map.OnMap(a.Position.X, a.Position.Y)) Fault(name + " stands off the map at " + At(a.Position));
-    if (a.CurrentZone && a.CurrentZone->CurrentMap != &map) Fault(name + " is in a zone of another map");
+    if (a.CurrentZone() && a.CurrentZone()->CurrentMap != &map) Fault(name + " is in a zone of another map");
     for (const pCreature& owner : a.Owner) CreatureRef(owner, name);
     if (const auto* stair = dynamic_cast<const TStair*>(&a)) MapRef(stair->fMapDest, name);
     if (const auto* c = dynamic_cast<const TContainer*>(&a)) Inventory(c->ItemList.get(), name);

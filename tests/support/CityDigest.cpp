@@ -96,10 +96,10 @@ class TDigestWriter {
   }
 
   void Object(const TActivator& a) {
-    out << "  object #" << a.UniqueID << " kind " << int{a.kind} << " " << a.NameID.str() << " '" << a.Name << "' at "
+    out << "  object #" << a.UniqueID << " kind " << int{a.kind()} << " " << a.NameID.str() << " '" << a.Name << "' at "
         << Pos(a.Position) << " sprite " << a.SpriteID << " block " << a.fBlock << a.fBlockView << " owners "
         << a.Owner.size() << " free " << a.FreeAccess << " faction " << a.FactionID.str() << " zone "
-        << (a.CurrentZone ? Pos(a.CurrentZone->Pos1) : "nil");
+        << (a.CurrentZone() ? Pos(a.CurrentZone()->Pos1) : "nil");
     if (const auto* lock = dynamic_cast<const TLockable*>(&a))
       out << " lock " << int{lock->LockStrength} << "/" << int{lock->Security} << " locked " << lock->fLocked;
     if (const auto* c = dynamic_cast<const TContainer*>(&a)) {
@@ -113,7 +113,7 @@ class TDigestWriter {
       Inventory(shop->ItemList.get());
     }
     if (const auto* work = dynamic_cast<const TWorkItem*>(&a))
-      out << " work " << int{work->SubType} << "/" << int{work->product} << " bin " << ObjectName(work->Container);
+      out << " work " << int{work->SubType()} << "/" << int{work->product} << " bin " << ObjectName(work->Container);
     if (const auto* stair = dynamic_cast<const TStair*>(&a))
       out << " to " << MapName(stair->fMapDest) << " " << Pos(stair->fPosDest);
     out << "\n";

@@ -170,7 +170,7 @@ std::vector<std::string> TCityFixture::Picture(const TMap& map, int x1, int y1, 
       const TActivator* object = node ? Deref(node->Activator) : nullptr;
       char c = '?';
       if (object)
-        c = object->kind == atDoor ? 'D' : object->kind == atStair ? 'S' : object->NameID == "Window" ? 'W' : 'o';
+        c = object->kind() == atDoor ? 'D' : object->kind() == atStair ? 'S' : object->NameID == "Window" ? 'W' : 'o';
       else if (node && node->Data)
         c = node->Data->Block ? '#' : node->Data->Indoor ? '.' : ',';
       row += c;

@@ -74,7 +74,7 @@ pActivator Container(TWorldBuilder& b, pMap map, TPos pos, pZone zone, TMiscItem
 
 pActivator WorkItem(TWorldBuilder& b, pMap map, TPos pos, pZone zone, TWorkItemType type) {
   auto item = std::make_unique<TWorkItem>(b.World().DB.get());
-  item->SubType = type;
+  item->SetSubType(type);
   item->product = mtFood;
   item->fBlock = true;
   return b.PlaceObject(map, pos, std::move(item), zone);

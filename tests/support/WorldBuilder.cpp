@@ -200,7 +200,7 @@ pActivator TWorldBuilder::PlaceObject(pMap map, TPos pos, std::unique_ptr<TActiv
   TWorld& world = *fWorld;
   const pActivator cell = NewCell<TActivator>(std::move(object));
   TActivator& a = *cell->Get();
-  map->Activators.push_back(cell);
+  map->Activators.Add(cell);
   a.CurrentMap = map;
   a.Position = pos;
   a.MySelf = cell;
@@ -208,7 +208,7 @@ pActivator TWorldBuilder::PlaceObject(pMap map, TPos pos, std::unique_ptr<TActiv
   ++world.CurrentUID;
   node->Activator = cell;
   if (zone) {
-    a.CurrentZone = zone;
+    a.SetCurrentZone(zone);
     zone->Activators.push_back(cell);
   }
   return cell;

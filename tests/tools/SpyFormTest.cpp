@@ -79,8 +79,8 @@ void ExpectShows(const TSpyForm& spy, TCitizen& c) {
   TRows objects;
   for (const pActivator& cell : c.GetMyActivators()) {
     const TActivator& o = *Deref(cell);
-    objects.push_back({ActivatorTypeToString(o.kind), MapText(o.CurrentMap), PosText(o.Position),
-                       o.CurrentZone ? ZoneTypeToString(o.CurrentZone->ZoneType) : "none"});
+    objects.push_back({ActivatorTypeToString(o.kind()), MapText(o.CurrentMap), PosText(o.Position),
+                       o.CurrentZone() ? ZoneTypeToString(o.CurrentZone()->ZoneType) : "none"});
   }
   EXPECT_EQ(Rows(spy.lv_objassets), objects);
 }

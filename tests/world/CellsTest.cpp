@@ -135,7 +135,7 @@ class ZoneHoldersTest : public ::testing::Test {
 
   void ExpectGone(const char* stage) {
     const TCitizen& c = *Deref(resident);
-    EXPECT_FALSE(Deref(door)->CurrentZone) << stage;
+    EXPECT_FALSE(Deref(door)->CurrentZone()) << stage;
     EXPECT_FALSE(c.HomeZone) << stage;
     EXPECT_FALSE(c.WorkZone) << stage;
     EXPECT_FALSE(c.IsMine(c.HomeZone)) << stage;

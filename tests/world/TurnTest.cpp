@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/Files.h"
 #include "base/Random.h"
 #include "content/DisplayTexts.h"
 #include "support/ItemRecords.h"
+#include "support/ShippedCity.h"
 #include "support/WorldBuilder.h"
+#include "world/Building.h"
 #include "world/World.h"
 
 namespace {
@@ -66,7 +70,7 @@ TEST_P(TtlTest, ObjectLifetime) {
   TWorldBuilder b(setup);
   pMap map = b.Map(0, 0);
   const pActivator object = b.PlaceObject(map, {2, 2}, std::make_unique<TThing>());
-  Deref(object)->TTL = c.ttl;
+  Deref(object)->SetTTL(c.ttl);
   for (int i = 0; i < c.turns; ++i) b.World().ProtoLife(map);
 
   EXPECT_EQ(object->Empty(), c.gone) << c.name;
@@ -74,7 +78,7 @@ TEST_P(TtlTest, ObjectLifetime) {
     EXPECT_TRUE(map->Activators.empty());
     EXPECT_EQ(map->Nodes[2][2].Activator, nullptr);
   } else {
-    EXPECT_EQ(Deref(object)->TTL, c.ttlLeft) << c.name;
+    EXPECT_EQ(Deref(object)->TTL(), c.ttlLeft) << c.name;
   }
 }
 
@@ -178,7 +182,7 @@ class CacheTest : public ::testing::Test {
     const pZone zone = b.AddZone(map, {0, 0}, {0, 0}, kind);
     const pActivator cell = b.PlaceContainer(map, {next++, 1}, zone);
     auto* container = static_cast<TContainer*>(Deref(cell));
-    container->IsLoot = loot;
+    container->SetLoot(loot);
     TInventory& stock = *container->ItemList;
     stock.List[0] = TInventorySlot{itMoney, nullptr, amNone, static_cast<int16_t>(quantity), 0, 0, true};
     if (fill)
@@ -236,13 +240,13 @@ TEST_F(CacheTest, ShopsBenchesBedsAndParks) {
   const pActivator shopA = b.PlaceObject(map, {1, 1}, std::make_unique<TShop>(nullptr, shNone));
   const pActivator shopB = b.PlaceObject(map, {2, 1}, std::make_unique<TShop>(nullptr, shNone));
   auto bench = std::make_unique<TWorkItem>(nullptr);
-  bench->SubType = wiWorkBench;
+  bench->SetSubType(wiWorkBench);
   const pActivator benchCell = b.PlaceObject(map, {3, 1}, std::move(bench));
   const pActivator computer = b.PlaceObject(map, {4, 1}, std::make_unique<TWorkItem>(nullptr));
   const pActivator hospitalBed = b.PlaceObject(map, {1, 6}, std::make_unique<TBed>(), hospital);
   const pActivator homeBed = b.PlaceObject(map, {6, 6}, std::make_unique<TBed>(), housing);
   auto fakeShop = std::make_unique<TThing>();
-  fakeShop->kind = atShop;  // a template's kind on an object of another class
+  fakeShop->SetKind(atShop);  // a template's kind on an object of another class
   const pActivator notAShop = b.PlaceObject(map, {5, 1}, std::move(fakeShop));
 
   const TWorldCache cache = Refresh();
@@ -315,6 +319,160 @@ TEST_F(CacheTest, FloorMissingBehindItsBuildingIsReported) {
   b.Log.Clear();
   static_cast<void>(Refresh());
   EXPECT_EQ(b.Log.Texts(), std::vector<std::string>{"0: Tower"});
+}
+
+// A field that decides a list, changed after the object was placed, moves it between the lists.
+TEST_F(CacheTest, FieldsChangedAfterPlacementMoveTheObject) {
+  const pZone hospital = b.AddZone(map, {0, 5}, {4, 9}, ztHospital);
+  const pZone restaurant = b.AddZone(map, {5, 5}, {9, 9}, ztRestaurant);
+  const pActivator bed = b.PlaceObject(map, {1, 6}, std::make_unique<TBed>());
+  const pActivator bench = b.PlaceObject(map, {2, 6}, std::make_unique<TWorkItem>(nullptr));
+  const pActivator box = b.PlaceContainer(map, {6, 6}, restaurant);
+  const pActivator counter = b.PlaceObject(map, {7, 6}, std::make_unique<TShop>(nullptr, shNone));
+  const pActivator thing = b.PlaceObject(map, {8, 6}, std::make_unique<TThing>());
+  TWorldCache cache = Refresh();
+  ASSERT_EQ(cache.HospitalBed, TActivatorList{});
+  ASSERT_EQ(cache.FactoryBench, TActivatorList{});
+  ASSERT_EQ(cache.ContainerIn, TActivatorList{box});
+  ASSERT_EQ(cache.ShopList, TActivatorList{counter});
+
+  Deref(bed)->SetCurrentZone(hospital);
+  static_cast<TWorkItem*>(Deref(bench))->SetSubType(wiWorkBench);
+  static_cast<TContainer*>(Deref(box))->SetLoot(true);
+  Deref(counter)->SetKind(atClutter);
+  Deref(thing)->SetTTL(1);
+  cache = Refresh();
+  EXPECT_EQ(cache.HospitalBed, TActivatorList{bed});
+  EXPECT_EQ(cache.FactoryBench, TActivatorList{bench});
+  EXPECT_EQ(cache.ContainerIn, TActivatorList{});
+  EXPECT_EQ(cache.ShopList, TActivatorList{});
+  EXPECT_TRUE(thing->Empty()) << "a timer set after placement runs";
+
+  Deref(bed)->SetCurrentZone(restaurant);
+  static_cast<TContainer*>(Deref(box))->SetLoot(false);
+  Deref(counter)->SetKind(atShop);
+  cache = Refresh();
+  EXPECT_EQ(cache.HospitalBed, TActivatorList{});
+  EXPECT_EQ(cache.ContainerIn, TActivatorList{box});
+  EXPECT_EQ(cache.ShopList, TActivatorList{counter});
+}
+
+// A zone freed under a bed or a container takes it out of the lists, although no setter ran.
+TEST_F(CacheTest, ZoneFreedUnderAnObjectTakesItOut) {
+  const pZone hospital = b.AddZone(map, {0, 5}, {4, 9}, ztHospital);
+  const pZone shop = b.AddZone(map, {5, 5}, {9, 9}, ztFoodShop);
+  b.PlaceObject(map, {1, 6}, std::make_unique<TBed>(), hospital);
+  b.PlaceContainer(map, {6, 6}, shop);
+  ASSERT_EQ(Refresh().HospitalBed.size(), 1u);
+  ASSERT_TRUE(map->ReleaseZone(hospital));
+  ASSERT_TRUE(map->ReleaseZone(shop));
+  const TWorldCache cache = Refresh();
+  EXPECT_TRUE(cache.HospitalBed.empty());
+  EXPECT_TRUE(cache.ContainerIn.empty());
+}
+
+// The lists a walk over every object of the world makes, with nothing changed: the objects the next refresh
+// removes are left out and named.
+struct TFullWalk {
+  TWorldCache cache;
+  TActivatorList removed;
+  std::vector<std::pair<const TMap*, TCreatureList>> people;
+};
+
+TFullWalk WalkEverything(const TWorld& w) {
+  TFullWalk walk;
+  const TActivatorList all = w.GetGlobalActivatorListFast();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const TActivator* a = Deref(*it);
+    if (!a) continue;
+    int32_t ttl = a->TTL();
+    if (ttl > 0 && w.Settings.GameMode != gmZombie) --ttl;
+    if (ttl == 0) {
+      walk.removed.push_back(*it);
+      continue;
+    }
+    const TZone* zone = a->CurrentZone().get();
+    if (const auto* box = dynamic_cast<const TContainer*>(a); box && a->kind() == atContainer && !box->IsLoot() && zone) {
+      const TZoneType k = zone->ZoneType;
+      if (k == ztFactory || k == ztDepot) {
+        if (box->ItemList && box->ItemList->GetWeight() > 10) walk.cache.ContainerOut.push_back(*it);
+      } else if ((k == ztWeaponShop || k == ztMiscShop || k == ztFoodShop || k == ztHospital || k == ztRestaurant) &&
+                 box->ItemList && box->ItemList->HasFreeSlot()) {
+        walk.cache.ContainerIn.push_back(*it);
+      }
+    }
+    if (a->kind() == atShop && dynamic_cast<const TShop*>(a)) walk.cache.ShopList.push_back(*it);
+    if (const auto* item = dynamic_cast<const TWorkItem*>(a);
+        item && a->kind() == atWorkItem && item->SubType() == wiWorkBench)
+      walk.cache.FactoryBench.push_back(*it);
+    if (a->kind() == atSleep && zone && zone->ZoneType == ztHospital) walk.cache.HospitalBed.push_back(*it);
+  }
+  for (int x = 0; x < w.Settings.CityWidth; ++x)
+    for (int y = 0; y < w.Settings.CityHeight; ++y)
+      for (const pZone& zone : w.SectorMap(x, y)->Zones)
+        if (zone && zone->ZoneType == ztPark) walk.cache.ZonesParks.push_back(zone);
+  for (const pCreature& cell : w.People) {
+    const TMap* map = Deref(cell)->CurrentMap;
+    auto found = std::find_if(walk.people.begin(), walk.people.end(), [map](const auto& e) { return e.first == map; });
+    if (found == walk.people.end()) found = walk.people.insert(walk.people.end(), {map, {}});
+    found->second.push_back(cell);
+  }
+  return walk;
+}
+
+// Each map's kind and timer indexes against its object list; "" when they agree.
+std::string IndexFault(const TMap& map) {
+  for (int kind = atDummy; kind <= atSpawnPoint; ++kind) {
+    TActivatorList expected, indexed;
+    for (const pActivator& cell : map.Activators)
+      if (Deref(cell)->kind() == kind) expected.push_back(cell);
+    for (const TListedObject& entry : map.Activators.OfKind(static_cast<TActivatorType>(kind)))
+      indexed.push_back(entry.Cell);
+    if (indexed != expected) return "kind " + std::to_string(kind);
+  }
+  TActivatorList expected, indexed;
+  for (const pActivator& cell : map.Activators)
+    if (Deref(cell)->TTL() >= 0) expected.push_back(cell);
+  for (const TListedObject& entry : map.Activators.Timed()) indexed.push_back(entry.Cell);
+  return indexed == expected ? "" : "timed objects";
+}
+
+// The lists kept up to date as objects come, go and change give what a walk over every object gives, turn
+// after turn of a generated city where people die, drop loot, pick up and move goods.
+TEST(IncrementalCacheTest, MatchesAFullWalkEveryTurnOfAGeneratedCity) {
+  SetProgramFolder(VANTREL_PROGRAM_DIR);
+  std::string error;
+  const std::unique_ptr<TWorld> world =
+      GenerateShippedCity(ShippedCitySetup(314159, 5, gmGangWar, true, 3), nullptr, nullptr, error);
+  ASSERT_TRUE(world) << error;
+  TWorld& w = *world;
+  // Loot and dropped items last longer than the run: timers on some of the city's objects, of every kind,
+  // make removals come from every list.
+  const TActivatorList all = w.GetGlobalActivatorListFast();
+  for (size_t i = 0; i < all.size(); i += 37) Deref(all[i])->SetTTL(static_cast<int32_t>(i % 290));
+  size_t removed = 0;
+  for (int turn = 1; turn <= 300; ++turn) {
+    const TFullWalk walk = WalkEverything(w);
+    w.ProtoLife(w.CurrentMap);
+    SCOPED_TRACE("turn " + std::to_string(turn));
+    ASSERT_EQ(w.DataCache.ContainerOut, walk.cache.ContainerOut);
+    ASSERT_EQ(w.DataCache.ContainerIn, walk.cache.ContainerIn);
+    ASSERT_EQ(w.DataCache.ShopList, walk.cache.ShopList);
+    ASSERT_EQ(w.DataCache.FactoryBench, walk.cache.FactoryBench);
+    ASSERT_EQ(w.DataCache.HospitalBed, walk.cache.HospitalBed);
+    ASSERT_EQ(w.DataCache.ZonesParks, walk.cache.ZonesParks);
+    for (const pActivator& cell : walk.removed) ASSERT_TRUE(cell->Empty());
+    removed += walk.removed.size();
+    for (const auto& [map, people] : walk.people) ASSERT_EQ(map->NPCList, people);
+    for (int x = 0; x < w.Settings.CityWidth; ++x) {
+      for (int y = 0; y < w.Settings.CityHeight; ++y) {
+        const TMap& sector = *w.SectorMap(x, y);
+        ASSERT_EQ(IndexFault(sector), "") << sector.Name;
+        ForEachUpperFloor(sector, [](const TMap& floor) { ASSERT_EQ(IndexFault(floor), "") << floor.Name; });
+      }
+    }
+  }
+  EXPECT_GT(removed, 0u) << "no object ran out: the timers went untested";
 }
 
 // A street map with a house: walls are indoor tiles, the entrance is a door in the north wall at (5, 3).

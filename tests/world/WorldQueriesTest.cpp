@@ -36,7 +36,7 @@ pActivator PlaceThing(TWorldBuilder& b, pMap map, TPos pos, bool block, TActivat
   else
     thing = std::make_unique<TClutter>("Thing", 0);
   thing->fBlock = block;
-  thing->kind = kind;
+  thing->SetKind(kind);
   return b.PlaceObject(map, pos, std::move(thing));
 }
 
@@ -337,7 +337,7 @@ TEST(WorldQueriesTest, BuildActivatorMakesEachKind) {
     }
     EXPECT_EQ(bounds, c.bounds);
     EXPECT_EQ(typeid(a), c.type);
-    EXPECT_EQ(a.kind, c.kind);
+    EXPECT_EQ(a.kind(), c.kind);
     EXPECT_EQ(a.CurrentMap, map);
     EXPECT_EQ(a.Position, P(4, 5, 2));
     EXPECT_EQ(a.MySelf, cell);
@@ -348,7 +348,7 @@ TEST(WorldQueriesTest, BuildActivatorMakesEachKind) {
     EXPECT_FALSE(a.fDestructible);
     EXPECT_EQ(a.MaxHealth, 100);
     EXPECT_EQ(a.Health, 100);
-    EXPECT_EQ(a.CurrentZone, nullptr);
+    EXPECT_EQ(a.CurrentZone(), nullptr);
     EXPECT_EQ(map->Activators, TActivatorList{cell});
     EXPECT_EQ(map->NodeAt(4, 5)->Activator, cell);
   }
@@ -435,7 +435,7 @@ TEST(WorldQueriesTest, KillActivatorKeepsTheOthersInOrder) {
   const pActivator middle = w.BuildActivator(atClutter, P(2, 2), map);
   const pActivator last = w.BuildActivator(atClutter, P(3, 3), map);
   for (const pActivator& cell : {first, middle, last}) {
-    cell->Get()->CurrentZone = zone;
+    cell->Get()->SetCurrentZone(zone);
     zone->Activators.push_back(cell);
   }
   EXPECT_TRUE(w.KillActivator(middle));

@@ -166,7 +166,7 @@ void TContainerForm::DropEmptyLoot() {
   const pActivator box = Container;
   Container.reset();
   const auto* container = dynamic_cast<const TContainer*>(Deref(box));
-  if (!fForm->GameActive || !fForm->WorldMap || !container || !container->IsLoot || !container->ItemList ||
+  if (!fForm->GameActive || !fForm->WorldMap || !container || !container->IsLoot() || !container->ItemList ||
       !container->ItemList->IsEmpty())
     return;
   cInv.reset();

@@ -165,7 +165,7 @@ void TDisplayEngine::DrawObjectLayer(TBitmap32& target, QRect& drawn) {
       const bool seen = player.IsVisible(TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0});
       if (!seen) DrawSprite(BitUIList, kUiFog, target, x, y, drawn);
       const TActivator* object = Deref(map.Nodes[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)].Activator);
-      if (object == nullptr || !(seen || object->kind == atDoor || object->fVisible)) continue;
+      if (object == nullptr || !(seen || object->kind() == atDoor || object->fVisible)) continue;
       if (!object->fDestructible || object->Health > 0)
         DrawSprite(BitObjectList, object->SpriteID, target, x, y, drawn);
       else if (object->DestID != -1)

@@ -285,7 +285,7 @@ void TDisplayForm::WalkTo(TPos tile, bool oneStep) {
     const auto& node =
         WorldMap->CurrentMap->Nodes[static_cast<std::size_t>(step.X)][static_cast<std::size_t>(step.Y)];
     const auto* door = dynamic_cast<const TLockable*>(Deref(node.Activator));
-    if (door != nullptr && door->kind == atDoor && door->fLocked) {
+    if (door != nullptr && door->kind() == atDoor && door->fLocked) {
       LogLine("The door is locked", clFailure);
       rich_log->setFocus();
       rich_log->Repaint();
@@ -338,7 +338,7 @@ void TDisplayForm::InteractWithBlockingObject() {
   if (PlayerOrder.TargetMap != map || t.X < 0 || t.Y < 0 || t.X >= map->MaxX || t.Y >= map->MaxY) return;
   const pActivator& here = map->Nodes[static_cast<std::size_t>(t.X)][static_cast<std::size_t>(t.Y)].Activator;
   const TActivator* object = Deref(here);
-  if (object == nullptr || !object->fBlock || object->Health <= 0 || object->kind == atDoor) return;
+  if (object == nullptr || !object->fBlock || object->Health <= 0 || object->kind() == atDoor) return;
   PlayerOrder.Action = paInteract;
   PlayerOrder.TargetObj = here;
 }

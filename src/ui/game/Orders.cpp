@@ -119,7 +119,7 @@ void TDisplayForm::ExecuteOrders() {
       const TActivator* object =
           Deref(player->CurrentMap->Nodes[static_cast<std::size_t>(at.X)][static_cast<std::size_t>(at.Y)].Activator);
       if (const auto* lock = dynamic_cast<const TLockable*>(object);
-          lock != nullptr && (lock->kind == atDoor || lock->kind == atContainer)) {
+          lock != nullptr && (lock->kind() == atDoor || lock->kind() == atContainer)) {
         LogLine(lock->Name + " - Difficulty: " + lock->GetRelativeDifficulty(Player) +
                     " - Security: " + std::to_string(lock->Security),
                 clExamine);
@@ -158,7 +158,7 @@ void TDisplayForm::InteractWith(const pActivator& target, bool& mapChanged, bool
   TCitizen* player = PlayerCitizen();
   TActivator* object = Deref(target);
   if (player->GetDistanceTo(target) >= 2) return;
-  switch (object->kind) {
+  switch (object->kind()) {
     case atDoor:
       if (!object->Use(Player)) LogLine("You were unable to pick the lock", clFailure);
       break;

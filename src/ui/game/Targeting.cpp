@@ -147,7 +147,7 @@ void TDisplayForm::RefreshTargetInfo(const TzTarget& target) {
         SetLabel(lbl_tfaction, "Destructible", clYellow);
       }
       const auto* lock = dynamic_cast<const TLockable*>(object);
-      const bool locked = lock != nullptr && (object->kind == atContainer || object->kind == atDoor);
+      const bool locked = lock != nullptr && (object->kind() == atContainer || object->kind() == atDoor);
       lbl_hitchance->setVisible(locked);
       lbl_tweapon->setVisible(locked);
       if (locked) {

@@ -24,9 +24,9 @@ T DrawFrom(const std::vector<T>& list) {
 }
 
 bool IsWorkItemOf(const TActivator& object, TWorkItemType type) {
-  if (object.kind != atWorkItem) return false;
+  if (object.kind() != atWorkItem) return false;
   const auto* item = dynamic_cast<const TWorkItem*>(&object);
-  return item && item->SubType == type;
+  return item && item->SubType() == type;
 }
 
 bool IsPoliceMember(const TCitizen& c) { return c.FactionPtr && c.FactionPtr->Police; }
@@ -98,7 +98,7 @@ pActivator NearestContainer(const TCitizen& c, const TActivatorList& cache, TMis
 
 pActivator TCitizen::GetNearestActivator(TActivatorType kind, bool ownOnly) const {
   return NearestOnMap(*this, [this, kind, ownOnly](const TActivator& object, const pActivator& cell) {
-    return object.kind == kind && (!ownOnly || IsMine(cell));
+    return object.kind() == kind && (!ownOnly || IsMine(cell));
   });
 }
 
@@ -133,7 +133,7 @@ pZone TCitizen::GetRandomZone(TZoneType kind) const {
 
 pActivator TCitizen::FindActivator(TActivatorType kind, bool ownOnly) const {
   return RingSearch(*this, [this, kind, ownOnly](const TActivator& object, const pActivator& cell) {
-    return object.kind == kind && (!ownOnly || IsMine(cell));
+    return object.kind() == kind && (!ownOnly || IsMine(cell));
   });
 }
 
@@ -161,7 +161,7 @@ pZone TCitizen::FindZone(TZoneType kind, bool ownOnly, int range) const {
 
 pActivator TCitizen::FindShop(TMiscItemType subCat) const {
   const auto sells = [subCat](const TActivator& object) {
-    const auto* shop = object.kind == atShop ? dynamic_cast<const TShop*>(&object) : nullptr;
+    const auto* shop = object.kind() == atShop ? dynamic_cast<const TShop*>(&object) : nullptr;
     return shop && shop->SubCat == subCat;
   };
   TActivatorList found;
@@ -179,7 +179,7 @@ pActivator TCitizen::FindHospitalBed() const {
   const int32_t own = Random(101);
   if (own >= 90)
     found = FromCache(MyActivators, [](const TActivator& object) {
-      return object.kind == atSleep && object.CurrentZone && object.CurrentZone->ZoneType == ztHospital;
+      return object.kind() == atSleep && object.CurrentZone() && object.CurrentZone()->ZoneType == ztHospital;
     });
   if (found.empty() && World)
     found = FromCache(World->DataCache.HospitalBed,

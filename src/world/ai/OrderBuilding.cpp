@@ -81,8 +81,8 @@ void WalkAndAct(TCitizen& c, const pActivator& object, const char* errorLine, TA
 pActivator HomeContainer(const TCitizen& c, TMiscItemType category) {
   for (const pActivator& cell : c.MyActivators) {
     const auto* container = dynamic_cast<const TContainer*>(Deref(cell));
-    if (container && container->kind == atContainer && container->Category == category && container->CurrentZone &&
-        container->CurrentZone->ZoneType == ztHousing)
+    if (container && container->kind() == atContainer && container->Category == category && container->CurrentZone() &&
+        container->CurrentZone()->ZoneType == ztHousing)
       return cell;
   }
   return nullptr;
@@ -217,7 +217,7 @@ bool TCitizen::BuildOrdersHungry() {
         pActivator food;
         for (const pActivator& cell : restaurant->Activators) {
           const TActivator* object = Deref(cell);
-          if (object && object->kind == atFoodDistro) {
+          if (object && object->kind() == atFoodDistro) {
             food = cell;
             break;
           }
@@ -277,7 +277,7 @@ bool TCitizen::BuildOrdersIdle() {
       if (zone) {
         for (const pActivator& cell : zone->Activators) {
           const TActivator* object = Deref(cell);
-          if (object && object->kind == atShop) {
+          if (object && object->kind() == atShop) {
             shop = cell;
             break;
           }

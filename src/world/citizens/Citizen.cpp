@@ -279,7 +279,7 @@ TActivatorList& TCitizen::GetMyActivators() { return MyActivators; }
 pActivator TCitizen::GetMyActivator(TActivatorType kind) const {
   for (const pActivator& cell : MyActivators) {
     const TActivator* object = Deref(cell);
-    if (object && object->kind == kind) return cell;
+    if (object && object->kind() == kind) return cell;
   }
   return nullptr;
 }

@@ -81,7 +81,7 @@ bool TCitizen::Interact(const pCreature& targetRef) {
 
 bool TCitizen::OnTriggerAlarm(const pActivator& ref) {
   TActivator* object = Deref(ref);
-  if (object && (object->kind == atDoor || object->kind == atContainer) && World) {
+  if (object && (object->kind() == atDoor || object->kind() == atContainer) && World) {
     if (!object->FactionPtr && World->Factions) {
       object->FactionPtr = World->Factions->GetFaction("civilian");
       if (object->FactionPtr) object->FactionID = "civilian";

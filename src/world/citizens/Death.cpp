@@ -154,7 +154,7 @@ pActivator TCitizen::DropLoot() {
   loot->Security = 0;
   loot->fDestructible = false;
   loot->fDestroyed = false;
-  loot->TTL = kLootTurns;
+  loot->SetTTL(kLootTurns);
   TFurniture furniture;
   if (World->DB && FindFurniture(*World->DB, "Loot", furniture)) {
     loot->Name = furniture.Name;
@@ -174,7 +174,7 @@ pActivator TCitizen::DropLoot() {
   stock->List = std::move(copied);
   loot->ItemList = std::move(stock);
   loot->Category = mtAll;
-  loot->IsLoot = true;
+  loot->SetLoot(true);
   fLooted = true;
   return cell;
 }

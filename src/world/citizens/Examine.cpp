@@ -38,8 +38,8 @@ std::string DefinitionName(const TCitizen& c) {
 std::string ObjectText(const pActivator& object) {
   const TActivator* target = Deref(object);
   if (!target) return {};
-  if (const auto* work = dynamic_cast<const TWorkItem*>(target)) return WorkItemTypeToString(work->SubType);
-  return ActivatorTypeToString(target->kind);
+  if (const auto* work = dynamic_cast<const TWorkItem*>(target)) return WorkItemTypeToString(work->SubType());
+  return ActivatorTypeToString(target->kind());
 }
 
 // Who the job's target creature is, for the texts that name it.

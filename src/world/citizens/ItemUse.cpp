@@ -87,11 +87,11 @@ bool TCitizen::HasItem(TItemUsage usage) const { return Inventory && Inventory->
 pActivator TCitizen::CheckContainers(TItemUsage usage) const {
   for (const pActivator& cell : MyActivators) {
     const TActivator* object = Deref(cell);
-    if (!object || object->kind != atContainer) continue;
+    if (!object || object->kind() != atContainer) continue;
     // A template may give the container kind to an object that holds no stock.
     const auto* container = dynamic_cast<const TContainer*>(object);
     if (!container || !container->ItemList) continue;
-    if (const TZone* zone = object->CurrentZone.get();
+    if (const TZone* zone = object->CurrentZone().get();
         zone && (zone->ZoneType == ztMiscShop || zone->ZoneType == ztFoodShop || zone->ZoneType == ztHospital))
       continue;
     for (const TInventorySlot& slot : container->ItemList->List)

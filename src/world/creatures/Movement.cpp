@@ -60,7 +60,7 @@ bool TCreature::StepPath() {
   if (map && map == LastMap && Job != jtZombie && Self()) {
     const TNode* behind = map->NodeAt(LastPosition.X, LastPosition.Y);
     TDoor* door = DoorOn(behind, true);
-    if (door && door->CurrentZone && door->CurrentZone->ZoneType == ztHousing) {
+    if (door && door->CurrentZone() && door->CurrentZone()->ZoneType == ztHousing) {
       const pActivator cell = behind->Activator;
       (void)door->Use(MySelf);  // an open door in reach always closes
       const TNode* here = map->NodeAt(Position.X, Position.Y);
@@ -94,7 +94,7 @@ bool TCreature::MoveManual(TPos Dest) {
       if (World) World->DebugOut->StartColouredLine("You were unable to pick the lock", clFailure);
       return false;
     }
-    auto* drop = object->kind == atItem ? dynamic_cast<TItemDrop*>(object) : nullptr;
+    auto* drop = object->kind() == atItem ? dynamic_cast<TItemDrop*>(object) : nullptr;
     if (drop && fAlive && !drop->destroyme && Self() && drop->Use(MySelf)) {
       // A drop whose cell is already out of the lists is gone all the same.
       if (World)

@@ -11,7 +11,32 @@
 
 TActivator::TActivator() { Name = "dummy"; }
 
-TActivator::~TActivator() = default;
+// An object freed while its map still lists it was freed behind the registry's back: the map notes it so
+// the world turn can refuse the list.
+TActivator::~TActivator() {
+  if (fListedOn) fListedOn->NoteLost();
+}
+
+void TActivator::Relist() {
+  if (fListedOn) fListedOn->Relist(*this);
+}
+
+void TActivator::SetKind(TActivatorType value) {
+  if (fKind == value) return;
+  fKind = value;
+  Relist();
+}
+
+void TActivator::SetTTL(int32_t value) {
+  const bool wasTimed = fTTL >= 0;
+  fTTL = value;
+  if (wasTimed != (value >= 0)) Relist();
+}
+
+void TActivator::SetCurrentZone(pZone zone) {
+  fCurrentZone = std::move(zone);
+  Relist();
+}
 
 bool TActivator::MoveTo(TPos newpos) {
   TMap* map = CurrentMap;
@@ -34,7 +59,7 @@ void TActivator::LoadData(const TFurniture& furdata) {
   fDestroyed = false;
   fVisible = furdata.AlwaysVis;
   Cover = furdata.Cover;
-  kind = furdata.Category;
+  SetKind(furdata.Category);
   MaxHealth = static_cast<int16_t>(furdata.MaxHealth);
   Health = static_cast<int16_t>(furdata.MaxHealth);
   DestID = furdata.DestSpriteID;
@@ -70,14 +95,14 @@ TLockable::TLockable(TDatabase* mydb) : DB(mydb) {
 
 TClutter::TClutter(const std::string& NewName, int32_t SID) {
   Name = NewName;
-  kind = atClutter;
+  SetKind(atClutter);
   SpriteID = SID;
 }
 
 bool TClutter::Use(const pCreature&) { return false; }
 
 TStair::TStair(pMap mDest, TPos pDest) : fMapDest(mDest), fPosDest(pDest) {
-  kind = atStair;
+  SetKind(atStair);
   SpriteID = 2;
 }
 
@@ -90,10 +115,10 @@ bool TStair::Use(const pCreature& creature) {
 }
 
 TItemDrop::TItemDrop(const TInventorySlot& itemtype) : ItemRef(itemtype) {
-  kind = atItem;
+  SetKind(atItem);
   SpriteID = 7;
   destroyme = false;
-  TTL = 300;
+  SetTTL(300);
 }
 
 bool TItemDrop::Use(const pCreature& creature) {
@@ -133,9 +158,9 @@ bool RemoveActivator(const pActivator& Activator) {
     // A tile that links another object keeps that link.
     if (TNode* tile = map->NodeAt(object->Position.X, object->Position.Y); tile && tile->Activator == cell)
       tile->Activator.reset();
-    found = Unlist(map->Activators, cell);
+    found = map->Activators.Remove(cell);
   }
-  if (object->CurrentZone) found = Unlist(object->CurrentZone->Activators, cell) || found;
+  if (object->CurrentZone()) found = Unlist(object->CurrentZone()->Activators, cell) || found;
   cell->Free();
   return found;
 }

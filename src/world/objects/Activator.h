@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "content/Types.h"
 #include "world/Cells.h"
+#include "world/Map.h"
 #include "world/citizens/Inventory.h"
 #include "world/ObjectClass.h"
 
@@ -40,6 +41,15 @@ class TActivator : public TzObjectClass {
   // list is not touched.
   [[nodiscard]] bool RemoveOwner(const pCreature& citizen);
 
+  // The kind, the timer and the zone decide which of its map's lists hold the object, so they change only
+  // through these.
+  TActivatorType kind() const noexcept { return fKind; }
+  void SetKind(TActivatorType value);
+  int32_t TTL() const noexcept { return fTTL; }  // turns left before the world removes it; negative never
+  void SetTTL(int32_t value);
+  const pZone& CurrentZone() const noexcept { return fCurrentZone; }
+  void SetCurrentZone(pZone zone);
+
   bool fBlock = false;
   bool fBlockView = false;
   bool fDestructible = false;
@@ -48,9 +58,6 @@ class TActivator : public TzObjectClass {
   TShortString<128> NameID;
   int32_t SpriteID = 0;
   int32_t DestID = 0;
-  int32_t TTL = -1;  // turns left before the world removes it; negative never
-  TActivatorType kind = atDummy;
-  pZone CurrentZone = nullptr;
   pActivator MySelf;
   TCreatureList Owner;
   TShortString<255> FactionID = "civilian";
@@ -60,6 +67,20 @@ class TActivator : public TzObjectClass {
   int16_t MaxHealth = 100;
   int16_t Health = 100;
   int16_t Cover = 0;
+
+ protected:
+  // Brings the map's lists up to date after a field they depend on changed.
+  void Relist();
+
+ private:
+  friend class TMapObjects;
+
+  TActivatorType fKind = atDummy;
+  int32_t fTTL = -1;
+  pZone fCurrentZone = nullptr;
+  TMapObjects* fListedOn = nullptr;  // the map list holding it
+  uint64_t fListSeq = 0;             // its place there
+  TCacheRole fRole = crNone;
 };
 
 // A lockable object; never made on its own. The lock rules live with the doors.
@@ -96,9 +117,15 @@ class TContainer : public TLockable {
   // and locking the container. Anyone else is refused.
   bool Use(const pCreature& creature) override;
 
+  // Loot is in no stock list.
+  bool IsLoot() const noexcept { return fIsLoot; }
+  void SetLoot(bool value);
+
   PInventory ItemList;  // 20 slots; may be the shared stock of the zone's shops
-  bool IsLoot = false;
   TMiscItemType Category = mtAll;
+
+ private:
+  bool fIsLoot = false;
 };
 
 // A counter with a stock of items (Shops.cpp).
@@ -161,11 +188,17 @@ class TWorkItem : public TActivator {
   // a random product into the linked container and locks it. Anyone else, and any laboratory, is refused.
   bool Use(const pCreature& creature) override;
 
+  // Work benches are listed for the factory workers.
+  TWorkItemType SubType() const noexcept { return fSubType; }
+  void SetSubType(TWorkItemType value);
+
   uint8_t progress = 0;
   TDatabase* db = nullptr;
-  TWorkItemType SubType = wiComputer;
   TMiscItemType product = mtMisc;
   pActivator Container;  // receives a work bench's products; not owned
+
+ private:
+  TWorkItemType fSubType = wiComputer;
 };
 
 class TBed : public TActivator {

@@ -42,14 +42,20 @@ bool MatchesJob(const TInventorySlot& slot, uint8_t neededObj) {
 }  // namespace
 
 TContainer::TContainer(TDatabase* mydb) : TLockable(mydb) {
-  kind = atContainer;
+  SetKind(atContainer);
   DB = mydb;
   ItemList = std::make_shared<TInventory>(mydb, 20);
   Category = mtAll;
   fLocked = true;
   LockStrength = static_cast<uint8_t>(15 + Random(86));
   Security = static_cast<uint8_t>(25 + Random(76));
-  IsLoot = false;
+  fIsLoot = false;
+}
+
+void TContainer::SetLoot(bool value) {
+  if (fIsLoot == value) return;
+  fIsLoot = value;
+  Relist();
 }
 
 void TContainer::AddRandomItems() {
@@ -125,7 +131,7 @@ bool TContainer::Use(const pCreature& creature) {
     TInventory& own = *ItemList;
     TInventory& carried = *c->Inventory;
     bool result = false;
-    const TZone* zone = CurrentZone.get();
+    const TZone* zone = CurrentZone().get();
     if (zone && (zone->ZoneType == ztFactory || zone->ZoneType == ztDepot)) {
       for (size_t i = 0; i < own.List.size(); ++i) {
         TInventorySlot slot = own.List[i];

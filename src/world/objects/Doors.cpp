@@ -107,7 +107,7 @@ bool TLockable::Unlock(const pCreature& Creature) {
 }
 
 TDoor* AsDoor(TActivator* object) {
-  return object && object->kind == atDoor ? dynamic_cast<TDoor*>(object) : nullptr;
+  return object && object->kind() == atDoor ? dynamic_cast<TDoor*>(object) : nullptr;
 }
 
 const TDoor* AsDoor(const TActivator* object) { return AsDoor(const_cast<TActivator*>(object)); }
@@ -115,7 +115,7 @@ const TDoor* AsDoor(const TActivator* object) { return AsDoor(const_cast<TActiva
 TDoor::TDoor(TDatabase* mydb) : TLockable(mydb) {
   fBlockView = true;
   fDestructible = true;
-  kind = atDoor;
+  SetKind(atDoor);
   Indoor = false;
   DB = mydb;
   MaxHealth = 100;
@@ -138,8 +138,8 @@ bool TDoor::Use(const pCreature& Creature) {
 
   if (!fOpen && fLocked) {
     bool mayOpen = IsOwner(Creature);
-    if (!mayOpen && CurrentZone) {
-      mayOpen = (CurrentZone->FactionID == c->FactionID.str() && !c->IsPlayer) || c->IsMine(CurrentZone);
+    if (!mayOpen && CurrentZone()) {
+      mayOpen = (CurrentZone()->FactionID == c->FactionID.str() && !c->IsPlayer) || c->IsMine(CurrentZone());
     }
     if (mayOpen || c->Job == jtCop) {
       fLocked = false;

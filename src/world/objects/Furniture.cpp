@@ -12,20 +12,20 @@ constexpr int kBenchStep = 20;
 constexpr int kBenchDone = 100;
 
 bool InHospital(const TActivator& object) {
-  return object.CurrentZone && object.CurrentZone->ZoneType == ztHospital;
+  return object.CurrentZone() && object.CurrentZone()->ZoneType == ztHospital;
 }
 
 // The citizen owns the object or the zone it stands in.
 bool OwnsObjectOrZone(const TActivator& object, const pCreature& creature, const TCitizen& c) {
-  return object.IsOwner(creature) || (object.CurrentZone && c.IsMine(object.CurrentZone));
+  return object.IsOwner(creature) || (object.CurrentZone() && c.IsMine(object.CurrentZone()));
 }
 
 }  // namespace
 
 TWorkItem::TWorkItem(TDatabase* MyDB) {
   db = MyDB;
-  kind = atWorkItem;
-  SubType = wiComputer;
+  SetKind(atWorkItem);
+  fSubType = wiComputer;
   product = mtMisc;
   fBlock = true;
   fBlockView = true;
@@ -33,10 +33,16 @@ TWorkItem::TWorkItem(TDatabase* MyDB) {
   progress = 0;
 }
 
+void TWorkItem::SetSubType(TWorkItemType value) {
+  if (fSubType == value) return;
+  fSubType = value;
+  Relist();
+}
+
 bool TWorkItem::Use(const pCreature& creature) {
   TCitizen* c = Deref(creature);
   if (!c) return false;
-  switch (SubType) {
+  switch (fSubType) {
     case wiComputer: {
       if (c->Job != jtOfficeWorker) return false;
       const int32_t pay = Random(5);
@@ -67,7 +73,7 @@ bool TWorkItem::Use(const pCreature& creature) {
 }
 
 TBed::TBed() {
-  kind = atSleep;
+  SetKind(atSleep);
   fBlock = false;
   fBlockView = false;
   fDestructible = false;
@@ -113,7 +119,7 @@ bool TBed::Use(const pCreature& creature) {
 }
 
 TFoodDistro::TFoodDistro() {
-  kind = atFoodDistro;
+  SetKind(atFoodDistro);
   fBlock = true;
   fBlockView = false;
   fDestructible = false;

@@ -51,7 +51,7 @@ TShop::TShop(TDatabase* mydb, TShopCategory cat) {
   fBlock = true;
   fBlockView = false;
   fDestructible = false;
-  kind = atShop;
+  SetKind(atShop);
   AllowLegal = true;
   AllowIllegal = false;
   ItemWanted = -1;

@@ -206,7 +206,7 @@ TEST_F(ContainerFormTest, OpenedByInteractionEmptyLootLeavesOnClose) {
     box = builder.PlaceContainer(map, {4, 5, 0});
     Box().fLocked = false;
     Box().Name = "Crate";
-    Box().IsLoot = k.loot;
+    Box().SetLoot(k.loot);
     ASSERT_TRUE(Stock().AddItem(itMiscItem, &bandage, 1));
     window.PlayerOrder = {};
     window.PlayerOrder.Action = paInteract;

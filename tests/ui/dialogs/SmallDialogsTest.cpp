@@ -121,7 +121,7 @@ class SmallDialogsGameTest : public TGameWindowFixture {
       for (auto& map : column) {
         for (const pActivator& cell : map->Activators) {
           const TActivator* a = Deref(cell);
-          if (a == nullptr || a->kind != atSleep || (a->CurrentZone && a->CurrentZone->ZoneType == ztHospital)) {
+          if (a == nullptr || a->kind() != atSleep || (a->CurrentZone() && a->CurrentZone()->ZoneType == ztHospital)) {
             continue;
           }
           (void)Player().ForcePosition(map.get(), a->Position);

@@ -133,7 +133,7 @@ TEST_F(DisplayEngineTest, UnseenTilesAreFoggedButDoorsAndAlwaysVisibleObjectsSho
                       "................#",
                       "................#"});
   TActivator& door = PlaceClutter(17, 15, 4);
-  door.kind = atDoor;
+  door.SetKind(atDoor);
   PlaceClutter(18, 15, 5);  // hidden clutter: fog only
   TActivator& always = PlaceClutter(19, 15, 6);
   always.fVisible = true;

@@ -148,7 +148,7 @@ TEST_F(HudTest, TargetPanelByKindOfTarget) {
       for (const pActivator& a : map->Activators) {
         const TActivator* o = Deref(a);
         if (o == nullptr) continue;
-        if (o->kind == atDoor && door == nullptr) door = o;
+        if (o->kind() == atDoor && door == nullptr) door = o;
         if (dynamic_cast<const TLockable*>(o) == nullptr && plain == nullptr) plain = o;
       }
     }

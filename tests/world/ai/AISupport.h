@@ -30,7 +30,7 @@ inline void Join(TCitizen& c, TLocalFaction* faction) {
 class TPlainThing : public TActivator {
  public:
   explicit TPlainThing(TActivatorType k = atClutter, bool block = false) {
-    kind = k;
+    SetKind(k);
     fBlock = block;
   }
   bool Use(const pCreature&) override { return false; }
@@ -40,7 +40,7 @@ class TPlainThing : public TActivator {
 class TUsableThing : public TActivator {
  public:
   explicit TUsableThing(TActivatorType k, bool block = false) {
-    kind = k;
+    SetKind(k);
     fBlock = block;
   }
   bool Use(const pCreature&) override {

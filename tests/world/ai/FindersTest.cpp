@@ -64,7 +64,7 @@ TEST(NearestOnTheMapTest, KindTypeAndOwner) {
   TCitizen& c = *Deref(cell);
   const auto item = [&](TPos pos, TWorkItemType type) {
     auto w = std::make_unique<TWorkItem>(b.World().DB.get());
-    w->SubType = type;
+    w->SetSubType(type);
     return b.PlaceObject(map, pos, std::move(w));
   };
   const pActivator bench = item(P(11, 11), wiWorkBench);
@@ -85,7 +85,7 @@ TEST(FindFactoryBenchTest, SlotsKeepTheNearestInCacheOrder) {
   TCitizen& c = *Deref(b.PlaceCitizen(b.Map(0, 0), P(0, 0)));
   for (int d : {10, 5, 7}) {
     auto bench = std::make_unique<TWorkItem>(b.World().DB.get());
-    bench->SubType = wiWorkBench;
+    bench->SetSubType(wiWorkBench);
     b.World().DataCache.FactoryBench.push_back(b.PlaceObject(b.Map(0, 0), P(d, 0), std::move(bench)));
   }
   const auto& cache = b.World().DataCache.FactoryBench;

@@ -264,7 +264,7 @@ TEST_F(OrderBuildingTest, HungryOptions) {
   EXPECT_EQ(broke.Orders.Jobs[1].NeededObj, 255);
 
   // Nothing to eat anywhere.
-  Deref(bar)->kind = atClutter;
+  Deref(bar)->SetKind(atClutter);
   c.Money = 0;
   EXPECT_FALSE(c.BuildOrders());
 }

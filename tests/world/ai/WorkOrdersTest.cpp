@@ -96,7 +96,7 @@ TEST_F(WorkOrdersTest, WorkItems) {
   EXPECT_FALSE(clerk.BuildOrders()) << "no computer";
 
   auto computer = std::make_unique<TWorkItem>(b.World().DB.get());
-  computer->SubType = wiComputer;
+  computer->SetSubType(wiComputer);
   computer->fBlock = true;
   const pActivator desk = b.PlaceObject(map, P(8, 8), std::move(computer));
   TRandomTrace trace;

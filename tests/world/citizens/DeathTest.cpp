@@ -143,10 +143,10 @@ TEST_F(DeathTest, MoneyPileAndLootAroundATakenTile) {
   EXPECT_EQ(loot->Position.Y, first.Y);
   EXPECT_EQ(loot->Name, "Remains");
   EXPECT_EQ(loot->SpriteID, 12);
-  EXPECT_EQ(loot->TTL, 300);
+  EXPECT_EQ(loot->TTL(), 300);
   EXPECT_FALSE(loot->fLocked);
   EXPECT_FALSE(loot->fBlock);
-  EXPECT_TRUE(loot->IsLoot);
+  EXPECT_TRUE(loot->IsLoot());
   EXPECT_EQ(loot->Category, mtAll);
   ASSERT_EQ(loot->ItemList->List.size(), 49u) << "every slot but the innate weapon, empty ones too";
   EXPECT_EQ(loot->ItemList->List[0].Weapon(), pistol);
@@ -227,7 +227,7 @@ TEST_F(DeathTest, MeleeKillReachesTheDeadTurn) {
     int loot = 0;
     for (const pActivator& cell : map->Activators) {
       if (const auto* p = dynamic_cast<const TItemDrop*>(Deref(cell))) piles += p->ItemRef.Quantity == 75;
-      if (const auto* l = dynamic_cast<const TContainer*>(Deref(cell))) loot += l->IsLoot;
+      if (const auto* l = dynamic_cast<const TContainer*>(Deref(cell))) loot += l->IsLoot();
     }
     EXPECT_EQ(piles, 1) << "killed by job " << static_cast<int>(killerJob);
     EXPECT_EQ(loot, 1) << "killed by job " << static_cast<int>(killerJob);

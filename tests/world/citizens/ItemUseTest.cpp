@@ -337,7 +337,7 @@ TEST_F(ItemUseTest, HasItemAndOwnedContainersByUsage) {
   };
   const pActivator inShop = stocked({1, 1}, shop, &bread);
   auto fake = std::make_unique<TClutter>("Crate", 4);
-  fake->kind = atContainer;  // a template's kind on an object without stock
+  fake->SetKind(atContainer);  // a template's kind on an object without stock
   b.PlaceObject(map, {5, 4}, std::move(fake), home)->Get()->AddOwner(cell);
   const pActivator empty = stocked({5, 5}, home, nullptr);
   const pActivator fridge = stocked({6, 6}, home, &bread);

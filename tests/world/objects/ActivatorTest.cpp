@@ -21,18 +21,18 @@ pActivator PlaceClutter(TWorldBuilder& b, TPos pos) {
 TEST(ActivatorTest, NewObjectDefaults) {
   TClutter a("Table", 3);
   EXPECT_EQ(a.Name, "Table");
-  EXPECT_EQ(a.kind, atClutter);
+  EXPECT_EQ(a.kind(), atClutter);
   EXPECT_EQ(a.SpriteID, 3);
   EXPECT_EQ(a.FactionID, "civilian");
   EXPECT_TRUE(a.FreeAccess);
   EXPECT_TRUE(a.Owner.empty());
   EXPECT_EQ(a.MaxHealth, 100);
   EXPECT_EQ(a.Health, 100);
-  EXPECT_EQ(a.TTL, -1);
+  EXPECT_EQ(a.TTL(), -1);
   EXPECT_EQ(a.Cover, 0);
   EXPECT_EQ(a.Position, (TPos{0, 0, 0}));
   EXPECT_FALSE(a.fBlock || a.fBlockView || a.fDestructible || a.fDestroyed || a.fVisible || a.BeingUsed);
-  EXPECT_EQ(a.CurrentZone, nullptr);
+  EXPECT_EQ(a.CurrentZone(), nullptr);
 }
 
 TEST(ActivatorTest, OwnersAndFreeAccess) {
@@ -133,7 +133,7 @@ TEST(ActivatorTest, LoadDataCopiesTheTemplateAndDrawsItsSprite) {
   EXPECT_EQ(a.SpriteID, 11 + trace.Draws()[0].result);
   EXPECT_EQ(a.Name, "Big Table");
   EXPECT_EQ(a.NameID, std::string(128, 't'));
-  EXPECT_EQ(a.kind, atContainer);
+  EXPECT_EQ(a.kind(), atContainer);
   EXPECT_TRUE(a.fBlock);
   EXPECT_FALSE(a.fBlockView);
   EXPECT_TRUE(a.fDestructible);
@@ -164,7 +164,7 @@ TEST(ActivatorTest, StairMovesTheCreatureWhateverStandsThere) {
   const pMap upper = b.Map(1, 0);
   const pActivator stairCell = b.PlaceObject(b.Map(0, 0), {4, 4}, std::make_unique<TStair>(upper, TPos{6, 7, 0}));
   TActivator& stair = *stairCell->Get();
-  EXPECT_EQ(stair.kind, atStair);
+  EXPECT_EQ(stair.kind(), atStair);
   EXPECT_EQ(stair.SpriteID, 2);
   b.PlaceCitizen(upper, {6, 7}, jtUnemployed, "Blocker");
   // Far away: the stair checks no distance.
@@ -181,9 +181,9 @@ TEST(ActivatorTest, DropOfMoneyGoesToThePurse) {
   money.Category = itMoney;
   money.Quantity = 250;
   auto drop = std::make_unique<TItemDrop>(money);
-  EXPECT_EQ(drop->kind, atItem);
+  EXPECT_EQ(drop->kind(), atItem);
   EXPECT_EQ(drop->SpriteID, 7);
-  EXPECT_EQ(drop->TTL, 300);
+  EXPECT_EQ(drop->TTL(), 300);
   TItemDrop& d = *drop;
   b.PlaceObject(b.Map(0, 0), {3, 3}, std::move(drop));
 

@@ -23,9 +23,9 @@ TEST(ContainerCreateTest, FourDrawsTheLastTwoSetTheLock) {
   EXPECT_EQ(c.LockStrength, 15 + trace.Draws()[2].result);
   EXPECT_EQ(c.Security, 25 + trace.Draws()[3].result);
   EXPECT_TRUE(c.fLocked);
-  EXPECT_EQ(c.kind, atContainer);
+  EXPECT_EQ(c.kind(), atContainer);
   EXPECT_EQ(c.Category, mtAll);
-  EXPECT_FALSE(c.IsLoot);
+  EXPECT_FALSE(c.IsLoot());
   EXPECT_EQ(c.ItemList->Count, 20);
 }
 
@@ -318,7 +318,7 @@ TEST_F(ContainerUseTest, ThiefPicksOnlyALockedContainer) {
 
 TEST_F(ContainerUseTest, CourierPicksUpAtAFactoryAndLocksTheCrate) {
   const pZone factory = b.AddZone(b.Map(0, 0), {0, 0}, {9, 9}, ztFactory);
-  box->CurrentZone = factory;
+  box->SetCurrentZone(factory);
   ASSERT_TRUE(box->ItemList->AddItem(itMiscItem, bread, 5));
   ASSERT_TRUE(box->ItemList->AddItem(itWeapon, pistol, 1));
   const pCreature courier = Citizen(jtCourier);
@@ -337,7 +337,7 @@ TEST_F(ContainerUseTest, CourierPicksUpAtAFactoryAndLocksTheCrate) {
 
 TEST_F(ContainerUseTest, CourierDeliversOnlyTheShopsGoodsThatAreNotItsOwn) {
   const pZone shop = b.AddZone(b.Map(0, 0), {0, 0}, {9, 9}, ztFoodShop);
-  box->CurrentZone = shop;
+  box->SetCurrentZone(shop);
   box->Category = mtFood;
   const pCreature courier = Citizen(jtCourier);
   TInventory& goods = Carried(courier);

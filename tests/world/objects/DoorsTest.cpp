@@ -87,7 +87,7 @@ TEST(DoorCreationTest, DrawsLockThenSecurityOnOneInFour) {
       ASSERT_EQ(d.size(), 4u);
       EXPECT_EQ(door.Security, 0);
     }
-    EXPECT_EQ(door.kind, atDoor);
+    EXPECT_EQ(door.kind(), atDoor);
     EXPECT_EQ(door.Name, "Door");
     EXPECT_FALSE(door.fOpen);
     EXPECT_FALSE(door.fLocked);

@@ -169,7 +169,7 @@ TEST_F(FurnitureTest, ComputersPayOfficeWorkersOnly) {
   EXPECT_EQ(C().Money, 10 + trace.Draws()[0].result);
 
   auto lab = std::make_unique<TWorkItem>(b.World().DB.get());
-  lab->SubType = wiLab;
+  lab->SetSubType(wiLab);
   const pActivator labCell = b.PlaceObject(map, {3, 3}, std::move(lab), home);
   for (TJobType job : {jtOfficeWorker, jtFactoryWorker, jtDoctor}) {
     C().Job = job;
@@ -190,7 +190,7 @@ class WorkBenchTest : public FurnitureTest {
     crate = static_cast<TContainer*>(crateCell->Get());
     crate->fLocked = false;
     auto item = std::make_unique<TWorkItem>(&db);
-    item->SubType = wiWorkBench;
+    item->SetSubType(wiWorkBench);
     item->product = mtMisc;
     item->Container = crateCell;
     benchCell = b.PlaceObject(map, {2, 2}, std::move(item), home);
