@@ -159,6 +159,7 @@ TEST_F(TEditorRulesTest, SpinEditsHaveTheirRanges) {
       {zone, "sp_max", 0, 50, 0},                {item, "sp_dura", -1, 1000, 1},
       {item, "sp_cost", 0, 1000000, 0},          {item, "sp_weight", 0, 1000, 0},
       {dungeon, "sp_npcmin", 1, 100, 1},         {dungeon, "sp_npclevel", 0, 100, 0},
+      {dungeon, "sp_npcmax", 1, 100, 1},         {dungeon, "sp_lootmin", 1, 1000000, 1},
       {dungeon, "sp_lootmax", 1, 1000000, 1},    {dungeon, "sp_lootlevel", 0, 1000000, 0},
       {faction, "sp_rel", -100, 100, 0},         {faction, "sp_money", 0, 5000000, 0},
   };

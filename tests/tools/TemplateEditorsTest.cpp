@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "content/DisplayTexts.h"
 #include "tools/EditorDriver.h"
 
 namespace fs = std::filesystem;
@@ -129,6 +130,9 @@ TEST_F(TTemplateEditorsTest, NpcInventoryRowsAreModifiedInPlaceAndAmmoShowsItsTy
   auto* rows = Find<TReportList>(&window, "lv_inventory");
   ASSERT_EQ(rows->RowCount(), 1);
   EXPECT_EQ(rows->Cell(0, 0), "Shotgun Shell");
+  ClickReportRow(&window, "lv_inventory", 0);
+  EXPECT_EQ(Find<QComboBox>(&window, "cb_invitem")->currentText(), QString("Shotgun Shell"));
+  EXPECT_EQ(Find<TSpinEdit>(&window, "sp_invquant")->Value(), 4) << "the row's quantity";
   Choose(&window, "cb_invitem", "knife");
   TypeNumber(&window, "sp_invquant", "2");
   Click(&window, "bt_addinv");
@@ -145,6 +149,29 @@ TEST_F(TTemplateEditorsTest, NpcInventoryRowsAreModifiedInPlaceAndAmmoShowsItsTy
   EXPECT_EQ(read.Inventory[0].AmmoType, amShotGun);
   EXPECT_EQ(read.Inventory[1].ItemKind, itWeapon);
   EXPECT_EQ(read.Inventory[1].Quantity, 5);
+}
+
+// Job entry i is job i, "Unemployed" (0) included, both ways.
+TEST_F(TTemplateEditorsTest, NpcJobEntryIsTheJobNumber) {
+  TNPCDef npc = SampleNpc();
+  npc.Job = jtUnemployed;
+  ASSERT_TRUE(SaveNpcDefToFile(npc, "sample"));
+  npc.Job = jtDoctor;
+  ASSERT_TRUE(SaveNpcDefToFile(npc, "doctor"));
+  TNpcEditForm window;
+  Open(&window);
+  auto* job = Find<QComboBox>(&window, "cb_job");
+  EXPECT_EQ(Entries(&window, "cb_job"), EnumTexts<TJobType>(0, 16, JobTypeToString));
+  Choose(&window, "list_npc", "sample");
+  EXPECT_EQ(job->currentIndex(), 0);
+  Choose(&window, "list_npc", "doctor");
+  EXPECT_EQ(job->currentIndex(), static_cast<int>(jtDoctor));
+  Choose(&window, "cb_job", JobTypeToString(jtUnemployed));
+  Click(&window, "bt_apply");
+  TNPCDef read;
+  std::string error;
+  ASSERT_TRUE(LoadNpcDefFromFile(Data("npc/doctor.kep"), read, error)) << error;
+  EXPECT_EQ(read.Job, jtUnemployed);
 }
 
 TEST_F(TTemplateEditorsTest, ShownZoneHasNoFurnitureChosen) {
@@ -216,6 +243,7 @@ TEST_F(TTemplateEditorsTest, ApplyKeepsWhatNoControlShows) {
   npc.FactionID = "disbanded";
   npc.BodyType = "Ghost";
   npc.Inventory = {{itMoney, amNone, "none", 50}, {itAmmo, amGun, "none", 12}, {itWeapon, amNone, "knife", 1}};
+  npc.Sprites = {"cop", "retired", "player"};  // against the list's order, and one it does not hold
   TZoneDef noSign = SampleZone();
   noSign.Kind = ztNone;
   noSign.Sign = "none";
@@ -226,10 +254,16 @@ TEST_F(TTemplateEditorsTest, ApplyKeepsWhatNoControlShows) {
   computer.SubCatWork = wiComputer;
   computer.subCatShop2 = mtLuxury;
   computer.SubCatStair = FromByte<TStairType>(255);
+  TFurniture bench = SampleFurniture();
+  bench.Category = atWorkItem;
+  bench.SubCatWork = wiWorkBench;
+  bench.subCatShop2 = FromByte<TMiscItemType>(9);  // past the filter's entries
   TFurniture crate = SampleFurniture();
   crate.Category = atContainer;
   crate.subCatShop2 = mtFood;
   crate.SubCatStair = FromByte<TStairType>(255);
+  crate.DestSprite = "splinters";
+  crate.Sprites = {"crate", "crate_painted"};
   struct TCase {
     const char* kind;
     std::function<bool()> save;  // as "kept"
@@ -241,7 +275,7 @@ TEST_F(TTemplateEditorsTest, ApplyKeepsWhatNoControlShows) {
   const auto zoneForm = [] { return std::make_unique<TZoneEditForm>(); };
   const auto furnitureForm = [] { return std::make_unique<TFurnitureForm>(); };
   const TCase cases[] = {
-      {"NPC without job, faction or body of the lists, money and ammo short cuts none",
+      {"NPC without job, faction or body of the lists, money and ammo short cuts none, sprites out of order",
        [&] { return SaveNpcDefToFile(npc, "kept"); }, npcForm, "list_npc", "npc"},
       {"zone of no kind with the sign none", [&] { return SaveZoneDefToFile(noSign, "kept"); }, zoneForm, "list_zone",
        "zones"},
@@ -249,7 +283,9 @@ TEST_F(TTemplateEditorsTest, ApplyKeepsWhatNoControlShows) {
        "list_zone", "zones"},
       {"computer with a filter and stairs 255", [&] { return SaveFurnitureToFile(computer, "kept"); }, furnitureForm,
        "list_furniture", "furnitures"},
-      {"container with stairs 255", [&] { return SaveFurnitureToFile(crate, "kept"); }, furnitureForm,
+      {"work bench with a filter past the list", [&] { return SaveFurnitureToFile(bench, "kept"); }, furnitureForm,
+       "list_furniture", "furnitures"},
+      {"container with stairs 255 and sprites the list does not hold", [&] { return SaveFurnitureToFile(crate, "kept"); }, furnitureForm,
        "list_furniture", "furnitures"},
   };
   for (const TCase& c : cases) {
@@ -266,7 +302,17 @@ TEST_F(TTemplateEditorsTest, ApplyKeepsWhatNoControlShows) {
     EXPECT_TRUE(messages.empty()) << messages.front();
   }
 
-  // Once the author chooses, the choice is written.
+  // Once the author chooses, the choice is written: the sprites the list holds, in its order.
+  TNpcEditForm npcs;
+  Open(&npcs);
+  Choose(&npcs, "list_npc", "kept");
+  ClickRow(&npcs, "list_sprite", "thug");
+  Click(&npcs, "bt_apply");
+  TNPCDef person;
+  std::string error;
+  ASSERT_TRUE(LoadNpcDefFromFile(Data("npc/kept.kep"), person, error)) << error;
+  EXPECT_EQ(person.Sprites, (std::vector<std::string>{"player", "cop", "thug"}));
+
   TZoneEditForm zones;
   Open(&zones);
   Choose(&zones, "list_zone", "kept");
@@ -275,7 +321,6 @@ TEST_F(TTemplateEditorsTest, ApplyKeepsWhatNoControlShows) {
   Choose(&zones, "cb_type", "Bank");
   Click(&zones, "bt_apply");
   TZoneDef read;
-  std::string error;
   ASSERT_TRUE(LoadZoneDefFromFile(Data("zones/kept.kep"), read, error)) << error;
   EXPECT_EQ(read.Sign, "");
   EXPECT_EQ(read.Kind, ztBank);
@@ -295,6 +340,23 @@ TEST_F(TTemplateEditorsTest, WorkBenchKeepsTheFilterTheAuthorChose) {
   EXPECT_EQ(read.SubCatWork, wiWorkBench);
   EXPECT_EQ(read.subCatShop2, mtDrug);
   EXPECT_EQ(ToByte(read.SubCatStair), 0) << "a kind changed from the stored one writes no stair direction";
+}
+
+TEST_F(TTemplateEditorsTest, StairsOfferAndWriteTheirDirection) {
+  TFurnitureForm window;
+  Open(&window);
+  Choose(&window, "list_furniture", "Barrel");
+  Choose(&window, "cb_category", "Stairs");
+  EXPECT_EQ(Entries(&window, "cb_subcat"), (std::vector<std::string>{"Go Up", "Go Down"}));
+  EXPECT_TRUE(Find<QComboBox>(&window, "cb_subcat")->isEnabled());
+  Choose(&window, "cb_subcat", "Go Down");
+  Click(&window, "bt_apply");
+  TFurniture read;
+  std::string error;
+  ASSERT_TRUE(LoadFurnitureFromFile(Data("furnitures/Barrel.kep"), read, error)) << error;
+  EXPECT_EQ(read.Category, atStair);
+  EXPECT_EQ(read.SubCatStair, stGoDown);
+  EXPECT_EQ(read.subCatShop2, mtAll) << "stairs have no filter";
 }
 
 TEST_F(TTemplateEditorsTest, ZoneEditorNamesTheMissingFurnitureIndex) {

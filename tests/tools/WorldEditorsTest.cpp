@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "content/DisplayTexts.h"
 #include "content/RecordFiles.h"
 #include "tools/EditorDriver.h"
 #include "tools/editors/ItemEditors.h"
@@ -175,6 +177,10 @@ TEST_F(TWorldEditorsTest, ApplyKeepsWhatNoControlShows) {
   ASSERT_TRUE(LoadBuildingDefFromFile(Data("buildings/Bank.kep"), unkinded, {}));
   unkinded.NameID = "kept";
   unkinded.Kind = ztNone;
+  unkinded.SignID = "SignDemolished";
+  unkinded.WindowID = "WindowDemolished";
+  unkinded.WallID = "WallDemolished";
+  unkinded.GroundLvl = "ZoneDemolished";
   ASSERT_TRUE(SaveBuildingDefToFile(unkinded, "kept"));
   TDungeonDef dungeon{};
   ASSERT_TRUE(LoadDungeonDefFromFile(Data("dungeons/WarehouseLair.kep"), dungeon, {}));
@@ -203,7 +209,7 @@ TEST_F(TWorldEditorsTest, ApplyKeepsWhatNoControlShows) {
     const char* file;
   };
   const TCase cases[] = {
-      {"building of no kind", [] { return std::make_unique<TBuildingEditForm>(); }, "list_building", "kept",
+      {"building of no kind, its sign, window, wall and ground zone removed", [] { return std::make_unique<TBuildingEditForm>(); }, "list_building", "kept",
        "bt_apply", "buildings/kept.kep"},
       {"dungeon of a removed building, ammunition loot", [] { return std::make_unique<TDungeonEditForm>(); },
        "cb_dungeonlist", "kept", "Button2", "dungeons/kept.kep"},
@@ -224,7 +230,31 @@ TEST_F(TWorldEditorsTest, ApplyKeepsWhatNoControlShows) {
     EXPECT_TRUE(messages.empty()) << messages.front();
   }
 
+  // A text no entry names is shown as the first entry ("none", the first template), whatever was shown before.
+  {
+    TFactionEditorForm window;
+    Open(&window);
+    Choose(&window, "cb_factionlist", police->Name);
+    Choose(&window, "cb_effect", ListIDs(Data("effects"), true).back());
+    Choose(&window, "cb_factionlist", "Kept");
+    EXPECT_EQ(Find<QComboBox>(&window, "cb_effect")->currentIndex(), 0);
+    EXPECT_EQ(Find<QComboBox>(&window, "cb_buildingtype")->currentIndex(), 0);
+  }
+
   // Once the author chooses, the choice is written.
+  TBuildingEditForm buildings;
+  Open(&buildings);
+  Choose(&buildings, "list_building", "kept");
+  Choose(&buildings, "cb_sign", "Window");
+  Choose(&buildings, "cb_sign", "(none)");
+  Choose(&buildings, "cb_twalls", "(any)");
+  Click(&buildings, "bt_apply");
+  TBuildingDef building{};
+  ASSERT_TRUE(LoadBuildingDefFromFile(Data("buildings/kept.kep"), building, {}));
+  EXPECT_EQ(building.SignID, "none");
+  EXPECT_EQ(building.WallID, "WallDemolished") << "choosing the entry shown is no change";
+  EXPECT_EQ(building.WindowID, "WindowDemolished");
+
   TFactionEditorForm window;
   Open(&window);
   Choose(&window, "cb_factionlist", "Kept");
@@ -236,6 +266,108 @@ TEST_F(TWorldEditorsTest, ApplyKeepsWhatNoControlShows) {
   EXPECT_EQ(chosen->AttackJob, jtCop);
   EXPECT_EQ(chosen->ZoneID, "PoliceHQ");
   EXPECT_EQ(chosen->EffectName, "withdrawn");
+}
+
+// What the faction editor offers: the jobs 0 to 16, "none" and the effects, the building templates.
+TEST_F(TWorldEditorsTest, FactionEditorOffersEveryJobEffectAndTemplate) {
+  TFactionEditorForm window;
+  Open(&window);
+  const std::vector<std::string> jobs = EnumTexts<TJobType>(0, 16, JobTypeToString);
+  EXPECT_EQ(Entries(&window, "lb_jobs"), jobs);
+  EXPECT_EQ(Entries(&window, "cb_jbinvade"), jobs);
+  std::vector<std::string> effects = ListIDs(Data("effects"), true);
+  effects.insert(effects.begin(), "none");
+  EXPECT_EQ(Entries(&window, "cb_effect"), effects);
+  EXPECT_EQ(Entries(&window, "cb_buildingtype"), ListIDs(Data("buildings"), true));
+  EXPECT_EQ(Find<QComboBox>(&window, "cb_effect")->currentIndex(), 0) << "Reload selects \"none\"";
+  EXPECT_EQ(Find<QComboBox>(&window, "cb_buildingtype")->currentIndex(), 0);
+}
+
+// What the building editor offers: furniture for the sign and windows, tiles for walls and floors, both after
+// the entry that stands for none or any; zone templates for the ground and the floors.
+TEST_F(TWorldEditorsTest, BuildingEditorOffersFurnitureTilesAndZones) {
+  TBuildingEditForm window;
+  Open(&window);
+  const auto after = [](std::string first, std::vector<std::string> ids) {
+    ids.insert(ids.begin(), std::move(first));
+    return ids;
+  };
+  const std::vector<std::string> furniture = ListIDs(Data("furnitures"), true);
+  const std::vector<std::string> tiles = ListIDs(Data("tileset"), true);
+  const std::vector<std::string> zones = ListIDs(Data("zones"), true);
+  EXPECT_EQ(Entries(&window, "cb_sign"), after("(none)", furniture));
+  EXPECT_EQ(Entries(&window, "cb_window"), after("(none)", furniture));
+  EXPECT_EQ(Entries(&window, "cb_twalls"), after("(any)", tiles));
+  EXPECT_EQ(Entries(&window, "cb_tfloor"), after("(any)", tiles));
+  EXPECT_EQ(Entries(&window, "cb_groundzone"), zones);
+  EXPECT_EQ(Entries(&window, "cb_addfloor"), zones);
+}
+
+// Each control the author changes reaches its field; the rest of the record stays as the file held it.
+TEST_F(TWorldEditorsTest, EditedControlsReachTheirFields) {
+  std::string error;
+  const auto before = LoadFactionFile(Data("factions/police.kep"), error);
+  ASSERT_TRUE(before) << error;
+  TFactionEditorForm factions;
+  Open(&factions);
+  Choose(&factions, "cb_factionlist", before->Name);
+  for (const char* box : {"ck_legal", "ck_police", "ck_passive"}) Find<QCheckBox>(&factions, box)->click();
+  TypeNumber(&factions, "sp_aggr", "77");
+  TypeNumber(&factions, "sp_power", "66");
+  TypeNumber(&factions, "sp_money", "4321");
+  TypeNumber(&factions, "sp_thugs", "12");
+  ClickRow(&factions, "lb_jobs", static_cast<int>(jtThief));
+  Click(&factions, "Button1");
+  const auto faction = LoadFactionFile(Data("factions/police.kep"), error);
+  ASSERT_TRUE(faction) << error;
+  EXPECT_NE(faction->Legal, before->Legal);
+  EXPECT_NE(faction->Police, before->Police);
+  EXPECT_NE(faction->IgnoreWarfare, before->IgnoreWarfare);
+  EXPECT_EQ(faction->Aggression, 77);
+  EXPECT_EQ(faction->PowerRating, 66);
+  EXPECT_EQ(faction->Funds, 4321);
+  EXPECT_EQ(faction->ThugPercent, 12);
+  EXPECT_NE(faction->Jobs[jtThief], before->Jobs[jtThief]);
+  EXPECT_EQ(faction->Kamikazes, before->Kamikazes);
+
+  TBuildingEditForm buildings;
+  Open(&buildings);
+  Choose(&buildings, "list_building", "Bank");
+  Type(&buildings, "ed_desc", "A vault");
+  Choose(&buildings, "cb_size", "Very Large (3x3)");
+  TypeNumber(&buildings, "sp_dcenter", "7");
+  TypeNumber(&buildings, "sp_dinner", "6");
+  TypeNumber(&buildings, "sp_douter", "5");
+  TypeNumber(&buildings, "sp_secdoor", "199");
+  TypeNumber(&buildings, "sp_seccont", "198");
+  TypeNumber(&buildings, "sp_lootvalue", "9999");
+  Find<QCheckBox>(&buildings, "ck_outside")->click();
+  Click(&buildings, "bt_apply");
+  TBuildingDef building{};
+  ASSERT_TRUE(LoadBuildingDefFromFile(Data("buildings/Bank.kep"), building, {}));
+  EXPECT_EQ(building.Desc, "A vault");
+  EXPECT_EQ(building.Size, bsVeryLarge);
+  EXPECT_EQ(building.Density0 * 100 + building.Density1 * 10 + building.Density2, 765);
+  EXPECT_EQ(building.SecDoors, 199);
+  EXPECT_EQ(building.SecCont, 198);
+  EXPECT_EQ(building.GoodValue, 9999);
+  EXPECT_TRUE(building.Outside);
+
+  TDungeonEditForm dungeons;
+  Open(&dungeons);
+  Choose(&dungeons, "cb_dungeonlist", "WarehouseLair");
+  TDungeonDef lair{};
+  ASSERT_TRUE(LoadDungeonDefFromFile(Data("dungeons/WarehouseLair.kep"), lair, {}));
+  Type(&dungeons, "ed_name", "Flooded Lair");
+  Choose(&dungeons, "cb_lock", "Impossible");
+  Find<QCheckBox>(&dungeons, "ck_genloot")->click();
+  Click(&dungeons, "Button2");
+  TDungeonDef dungeon{};
+  ASSERT_TRUE(LoadDungeonDefFromFile(Data("dungeons/WarehouseLair.kep"), dungeon, {}));
+  EXPECT_EQ(dungeon.Name, "Flooded Lair");
+  EXPECT_EQ(dungeon.LockLevel, 6);
+  EXPECT_NE(dungeon.GenericLoot, lair.GenericLoot);
+  EXPECT_EQ(dungeon.Description, lair.Description);
 }
 
 // After Apply the faction is found again by its name, which the list shows, not by its ID.

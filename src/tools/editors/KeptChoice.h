@@ -1,8 +1,9 @@
-// A text field chosen from a combo whose stored text may name no entry ("none", a record since removed):
-// the text is written back as it was stored until the author chooses an entry.
+// Choices shown from a record that may name no entry ("none", a record since removed): what was stored is
+// written back until the author chooses.
 #pragma once
 
 #include <QComboBox>
+#include <QListWidget>
 #include <memory>
 #include <string>
 
@@ -18,11 +19,11 @@ class TKeptChoice {
   }
 
   // Selects the first entry equal to `text`, if any (the caller has set the selection shown otherwise);
-  // remembers whether one was equal.
-  void Show(const std::string& text) const {
+  // remembers whether one was equal, or the text is what the selection shown stands for (`shownAnyway`).
+  void Show(const std::string& text, bool shownAnyway = false) const {
     const int found = FindText(fCombo, text);
     if (found >= 0) fCombo->setCurrentIndex(found);
-    fState->matched = found >= 0;
+    fState->matched = found >= 0 || shownAnyway;
     fState->chosen = false;
   }
 
@@ -40,5 +41,34 @@ class TKeptChoice {
     bool chosen = false;
   };
   QComboBox* fCombo = nullptr;
+  std::shared_ptr<TState> fState = std::make_shared<TState>();
+};
+
+// The selection of a list shown from a record's texts: until the author changes it, Apply writes the texts as
+// stored (names the list does not hold, and their order, included).
+class TKeptSelection {
+ public:
+  void Bind(QListWidget* list) {
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [state = fState] {
+      if (!state->showing) state->chosen = true;
+    });
+  }
+
+  // Runs `select`, which selects what the record holds; that is no choice of the author's.
+  template <typename F>
+  void Show(F&& select) const {
+    fState->showing = true;
+    select();
+    fState->showing = false;
+    fState->chosen = false;
+  }
+
+  [[nodiscard]] bool Keeps() const { return !fState->chosen; }
+
+ private:
+  struct TState {
+    bool showing = false;
+    bool chosen = false;
+  };
   std::shared_ptr<TState> fState = std::make_shared<TState>();
 };

@@ -31,6 +31,22 @@ const std::vector<std::string> kStatRows = {"Strength", "Agility", "Perception",
 const std::vector<std::string> kSkillRows = {"Melee Combat", "Lockpick", "Stealth", "Medic",        "Trading",
                                              "Handgun",      "Shotgun",  "Rifle",   "Heavy Weapons"};
 
+// Selects exactly the list's entries that name one of `sprites`.
+void SelectSprites(QListWidget* list, const std::vector<std::string>& sprites) {
+  list->clearSelection();
+  for (int row = 0; row < list->count(); ++row)
+    for (const std::string& sprite : sprites)
+      if (FromQString(list->item(row)->text()) == sprite) list->item(row)->setSelected(true);
+}
+
+// The selected entries in list order, not in the order they were clicked.
+std::vector<std::string> SelectedSprites(const QListWidget* list) {
+  std::vector<std::string> sprites;
+  for (int row = 0; row < list->count(); ++row)
+    if (list->item(row)->isSelected()) sprites.push_back(FromQString(list->item(row)->text()));
+  return sprites;
+}
+
 // Where an inventory row keeps the short cut its template held.
 constexpr int kStoredShortCut = Qt::UserRole;
 
@@ -71,6 +87,7 @@ TNpcEditForm::TNpcEditForm(QWidget* parent)
   val_skill = new TValueGrid("val_skill", "Skill", "Value", fBody);
   val_skill->SetRows(kSkillRows, "0");
   list_sprite = NewList("list_sprite", true, fBody);
+  fKeptSprites.Bind(list_sprite);
   image_view = NewSpriteImage("image_view", 48, fBody);
   lv_inventory = new TReportList("lv_inventory", {"Item", "Quantity", "AmmoType", "ItemKind"}, fBody);
   lv_inventory->setColumnHidden(2, true);
@@ -160,10 +177,7 @@ void TNpcEditForm::NpcToEditor(const TNPCDef& npc) {
   fKeptBody.Show(npc.BodyType);
   for (int k = 0; k < 5; ++k) val_stats->SetValue(k, QString::number(npc.Statistics[static_cast<std::size_t>(k)]));
   for (int k = 0; k < 8; ++k) val_skill->SetValue(k, QString::number(npc.Skills[static_cast<std::size_t>(k)]));
-  list_sprite->clearSelection();
-  for (int row = 0; row < list_sprite->count(); ++row)
-    for (const std::string& sprite : npc.Sprites)
-      if (FromQString(list_sprite->item(row)->text()) == sprite) list_sprite->item(row)->setSelected(true);
+  fKeptSprites.Show([&] { SelectSprites(list_sprite, npc.Sprites); });
   lv_inventory->ClearRows();
   for (const TInventDefItem& item : npc.Inventory) {
     const std::string caption =
@@ -195,8 +209,7 @@ bool TNpcEditForm::EditorToNPC(TNPCDef& npc, std::string& error) const {
     if (!WholeNumber(val_skill, k, kSkillRows[static_cast<std::size_t>(k)], npc.Skills[static_cast<std::size_t>(k)],
                      error))
       return false;
-  for (int row = 0; row < list_sprite->count(); ++row)
-    if (list_sprite->item(row)->isSelected()) npc.Sprites.push_back(FromQString(list_sprite->item(row)->text()));
+  npc.Sprites = fKeptSprites.Keeps() ? stored.Sprites : SelectedSprites(list_sprite);
   npc.SpriteIDs.assign(npc.Sprites.size(), -1);
   for (int row = 0; row < lv_inventory->RowCount(); ++row) {
     TInventDefItem item;
@@ -362,7 +375,9 @@ TFurnitureForm::TFurnitureForm(QWidget* parent)
   cb_genstore->setEnabled(false);
   list_sprite = NewList("list_sprite", true, fBody);
   image_view = NewSpriteImage("image_view", 48, fBody);
+  fKeptSprites.Bind(list_sprite);
   lst_dessprite = NewList("lst_dessprite", false, fBody);
+  fKeptDestroyed.Bind(lst_dessprite);
   Img_dest = NewSpriteImage("Img_dest", 48, fBody);
   form->addRow("Name : ", ed_name);
   form->addRow(ck_block);
@@ -468,15 +483,14 @@ void TFurnitureForm::FurnitureToEditor(const TFurniture& furniture) {
   } else {
     SelectFirst(cb_subcat);
   }
-  list_sprite->clearSelection();
-  for (int row = 0; row < list_sprite->count(); ++row)
-    for (const std::string& sprite : furniture.Sprites)
-      if (FromQString(list_sprite->item(row)->text()) == sprite) list_sprite->item(row)->setSelected(true);
-  if (furniture.DestSprite == kNone) {
-    lst_dessprite->clearSelection();
-  } else if (const int found = FindText(lst_dessprite, furniture.DestSprite); found >= 0) {
-    lst_dessprite->setCurrentRow(found);
-  }
+  fKeptSprites.Show([&] { SelectSprites(list_sprite, furniture.Sprites); });
+  fKeptDestroyed.Show([&] {
+    if (furniture.DestSprite == kNone) {
+      lst_dessprite->clearSelection();
+    } else if (const int found = FindText(lst_dessprite, furniture.DestSprite); found >= 0) {
+      lst_dessprite->setCurrentRow(found);
+    }
+  });
   PreviewDestroyed();
   PreviewSprite();
 }
@@ -505,13 +519,17 @@ TFurniture TFurnitureForm::EditorToFurniture() const {
   furniture.SubCatStair = category == kStairIndex ? static_cast<TStairType>(static_cast<uint8_t>(sub))
                           : asStored              ? stored.SubCatStair
                                                   : static_cast<TStairType>(0);
-  furniture.subCatShop2 = FilterApplies() ? static_cast<TMiscItemType>(cb_genstore->currentIndex() - 1)
-                          : asStored      ? stored.subCatShop2
-                                          : mtAll;
-  for (int row = 0; row < list_sprite->count(); ++row)
-    if (list_sprite->item(row)->isSelected()) furniture.Sprites.push_back(FromQString(list_sprite->item(row)->text()));
+  // A filter no entry shows (past "Others") leaves the combo unselected and stays as stored.
+  const bool filterShown = FilterApplies() && cb_genstore->currentIndex() >= 0;
+  furniture.subCatShop2 = filterShown ? static_cast<TMiscItemType>(cb_genstore->currentIndex() - 1)
+                          : asStored  ? stored.subCatShop2
+                                      : mtAll;
+  furniture.Sprites = fKeptSprites.Keeps() ? stored.Sprites : SelectedSprites(list_sprite);
   furniture.SpriteIDs.assign(furniture.Sprites.size(), -1);
-  furniture.DestSprite = SelectedRow(lst_dessprite) >= 0 ? SelectedText(lst_dessprite) : std::string(kNone);
+  // An empty name is a new template's, which has no destroyed sprite yet.
+  furniture.DestSprite = fKeptDestroyed.Keeps() && !stored.DestSprite.empty() ? stored.DestSprite
+                         : SelectedRow(lst_dessprite) >= 0           ? SelectedText(lst_dessprite)
+                                                                     : std::string(kNone);
   furniture.DestSpriteID = -1;
   return furniture;
 }

@@ -37,6 +37,7 @@ class TNpcEditForm : public TRecordEditor<TNPCDef> {
   TReportList* lv_inventory;
   TSpinEdit* sp_invquant;
   TKeptChoice fKeptFaction, fKeptBody;
+  TKeptSelection fKeptSprites;
 };
 
 class TZoneEditForm : public TRecordEditor<TZoneDef> {
@@ -98,4 +99,5 @@ class TFurnitureForm : public TRecordEditor<TFurniture> {
   QComboBox *cb_category, *cb_subcat, *cb_genstore;
   QListWidget *list_sprite, *lst_dessprite;
   QLabel *image_view, *Img_dest;
+  TKeptSelection fKeptSprites, fKeptDestroyed;
 };

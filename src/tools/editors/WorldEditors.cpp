@@ -182,14 +182,52 @@ TBuildingEditForm::TBuildingEditForm(QWidget* parent)
   fFields.Number("GoodValue", sp_lootvalue);
   fFields.Number("SecDoors", sp_secdoor);
   fFields.Number("SecCont", sp_seccont);
-  fFields.FirstMeans("SignID", cb_sign, std::string(kNone));
-  fFields.FirstMeans("WallID", cb_twalls, "any");
-  fFields.FirstMeans("FloorID", cb_tfloor, "any");
-  fFields.FirstMeans("WindowID", cb_window, std::string(kNone));
   fFields.Constant("DoorID", std::string(kNone));
   fFields.Flag("Outside", ck_outside);
-  fFields.Choice("GroundLvl", cb_groundzone, srClear);
   fFields.Slots("Levels", lv_floors);
+  fKeptSign.Bind(cb_sign);
+  fKeptWall.Bind(cb_twalls);
+  fKeptFloor.Bind(cb_tfloor);
+  fKeptWindow.Bind(cb_window);
+  fKeptGround.Bind(cb_groundzone);
+}
+
+namespace {
+
+// A combo whose first entry stands for `first` ("(none)" for "none", "(any)" for "any"): shown from the first
+// entry, then the equal one; an empty text is `first` too (a new template's window).
+void ShowFirstMeans(QComboBox* combo, const TKeptChoice& kept, const std::string& text, std::string_view first) {
+  combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+  kept.Show(text, text == first || text.empty());
+}
+
+std::string ApplyFirstMeans(const QComboBox* combo, const TKeptChoice& kept, const std::string& stored,
+                            std::string_view first) {
+  return kept.Apply(stored, combo->currentIndex() <= 0 ? std::string(first) : SelectedText(combo));
+}
+
+}  // namespace
+
+void TBuildingEditForm::BuildingToEditor(const TBuildingDef& building) {
+  fFields.Show(building);
+  ShowFirstMeans(cb_sign, fKeptSign, building.SignID, kNone);
+  ShowFirstMeans(cb_twalls, fKeptWall, building.WallID, "any");
+  ShowFirstMeans(cb_tfloor, fKeptFloor, building.FloorID, "any");
+  ShowFirstMeans(cb_window, fKeptWindow, building.WindowID, kNone);
+  cb_groundzone->setCurrentIndex(-1);
+  fKeptGround.Show(building.GroundLvl, building.GroundLvl.str().empty());
+}
+
+// A sign, window, wall, floor or ground zone that names no entry (a record since removed) stays as stored.
+TBuildingDef TBuildingEditForm::EditorToBuilding() const {
+  const TBuildingDef& stored = Records()[static_cast<std::size_t>(SelectedRecord())];
+  TBuildingDef building = fFields.Apply(stored);
+  building.SignID = ApplyFirstMeans(cb_sign, fKeptSign, stored.SignID, kNone);
+  building.WallID = ApplyFirstMeans(cb_twalls, fKeptWall, stored.WallID, "any");
+  building.FloorID = ApplyFirstMeans(cb_tfloor, fKeptFloor, stored.FloorID, "any");
+  building.WindowID = ApplyFirstMeans(cb_window, fKeptWindow, stored.WindowID, kNone);
+  building.GroundLvl = fKeptGround.Apply(stored.GroundLvl, SelectedText(cb_groundzone));
+  return building;
 }
 
 void TBuildingEditForm::FillLists() {

@@ -60,12 +60,13 @@ class TBuildingEditForm : public TRecordEditor<TBuildingDef> {
   }
 
  private:
-  void BuildingToEditor(const TBuildingDef& building) { fFields.Show(building); }
-  TBuildingDef EditorToBuilding() const { return fFields.Apply(); }
+  void BuildingToEditor(const TBuildingDef& building);
+  TBuildingDef EditorToBuilding() const;
 
   TFieldBinder<TBuildingDef> fFields;
   QComboBox *cb_type, *cb_size, *cb_sign, *cb_twalls, *cb_tfloor, *cb_window, *cb_groundzone, *cb_addfloor;
   TSlotList* lv_floors;
+  TKeptChoice fKeptSign, fKeptWall, fKeptFloor, fKeptWindow, fKeptGround;
 };
 
 class TDungeonEditForm : public TRecordEditor<TDungeonDef> {
