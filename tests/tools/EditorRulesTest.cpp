@@ -81,6 +81,8 @@ TEST_F(TEditorRulesTest, AddNewDefaultsReachTheFile) {
          ASSERT_TRUE(LoadDungeonDefFromFile(data / "dungeons/fresh.kep", d, {}));
          EXPECT_EQ(d.Name, "fresh");
          EXPECT_EQ(d.Description, "fresh");
+         EXPECT_EQ(d.Sprite, "none") << "no control carries it: the new record's";
+         EXPECT_EQ(d.SpriteID, -1);
          for (const auto& slot : d.LootTable) EXPECT_EQ(slot.ID, "none");
          for (const auto& slot : d.EnemyTable) EXPECT_EQ(slot.ID, "none");
        }},

@@ -118,6 +118,18 @@ TEST_F(TTemplateEditorsTest, NpcStatisticThatIsNoNumberIsRefusedNamingIt) {
   EXPECT_NE(messages[0].find("Agility"), std::string::npos) << messages[0];
   EXPECT_EQ(Lines(Data("npc/sample.kep")), before);
   EXPECT_EQ(window.Records()[static_cast<std::size_t>(window.SelectedRecord())].Statistics[1], 12);
+
+  // The ninth skill row, "Heavy Weapons", has no slot in the template: it is never read.
+  messages.clear();
+  EditCell(&window, "val_stats", 1, "13");
+  EditCell(&window, "val_skill", 8, "lots");
+  Click(&window, "bt_apply");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  TNPCDef read;
+  std::string error;
+  ASSERT_TRUE(LoadNpcDefFromFile(Data("npc/sample.kep"), read, error)) << error;
+  EXPECT_EQ(read.Statistics[1], 13);
+  EXPECT_EQ(read.Skills, SampleNpc().Skills);
 }
 
 TEST_F(TTemplateEditorsTest, NpcInventoryRowsAreModifiedInPlaceAndAmmoShowsItsType) {
@@ -302,7 +314,10 @@ TEST_F(TTemplateEditorsTest, ApplyKeepsWhatNoControlShows) {
     EXPECT_TRUE(messages.empty()) << messages.front();
   }
 
-  // Once the author chooses, the choice is written: the sprites the list holds, in its order.
+  // Once the author chooses, the choice is written: the sprites the list holds, in its order. The next
+  // template shown is kept again.
+  ASSERT_TRUE(SaveNpcDefToFile(npc, "untouched"));
+  const std::vector<std::string> untouched = Lines(Data("npc/untouched.kep"));
   TNpcEditForm npcs;
   Open(&npcs);
   Choose(&npcs, "list_npc", "kept");
@@ -312,6 +327,9 @@ TEST_F(TTemplateEditorsTest, ApplyKeepsWhatNoControlShows) {
   std::string error;
   ASSERT_TRUE(LoadNpcDefFromFile(Data("npc/kept.kep"), person, error)) << error;
   EXPECT_EQ(person.Sprites, (std::vector<std::string>{"player", "cop", "thug"}));
+  Choose(&npcs, "list_npc", "untouched");
+  Click(&npcs, "bt_apply");
+  EXPECT_EQ(Lines(Data("npc/untouched.kep")), untouched);
 
   TZoneEditForm zones;
   Open(&zones);
@@ -357,6 +375,14 @@ TEST_F(TTemplateEditorsTest, StairsOfferAndWriteTheirDirection) {
   EXPECT_EQ(read.Category, atStair);
   EXPECT_EQ(read.SubCatStair, stGoDown);
   EXPECT_EQ(read.subCatShop2, mtAll) << "stairs have no filter";
+}
+
+// Showing a template previews its first sprite and its destroyed sprite.
+TEST_F(TTemplateEditorsTest, ShownFurniturePreviewsItsSprites) {
+  TFurnitureForm window;
+  Open(&window);
+  Choose(&window, "list_furniture", "Computer");
+  EXPECT_FALSE(Find<QLabel>(&window, "Img_dest")->pixmap().isNull()) << "debris";
 }
 
 TEST_F(TTemplateEditorsTest, ZoneEditorNamesTheMissingFurnitureIndex) {

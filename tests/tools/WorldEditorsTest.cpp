@@ -333,6 +333,7 @@ TEST_F(TWorldEditorsTest, EditedControlsReachTheirFields) {
   TBuildingEditForm buildings;
   Open(&buildings);
   Choose(&buildings, "list_building", "Bank");
+  Type(&buildings, "ed_name", "Vault");
   Type(&buildings, "ed_desc", "A vault");
   Choose(&buildings, "cb_size", "Very Large (3x3)");
   TypeNumber(&buildings, "sp_dcenter", "7");
@@ -345,6 +346,7 @@ TEST_F(TWorldEditorsTest, EditedControlsReachTheirFields) {
   Click(&buildings, "bt_apply");
   TBuildingDef building{};
   ASSERT_TRUE(LoadBuildingDefFromFile(Data("buildings/Bank.kep"), building, {}));
+  EXPECT_EQ(building.Name, "Vault");
   EXPECT_EQ(building.Desc, "A vault");
   EXPECT_EQ(building.Size, bsVeryLarge);
   EXPECT_EQ(building.Density0 * 100 + building.Density1 * 10 + building.Density2, 765);
@@ -424,7 +426,10 @@ TEST_F(TWorldEditorsTest, DungeonEnemyRowLoadsTheEditsAndReloadEmptiesThem) {
   EXPECT_EQ(Find<TSpinEdit>(&window, "sp_npcmax")->Value(), second.Max);
   EXPECT_EQ(Find<TSpinEdit>(&window, "sp_npclevel")->Value(), second.Level);
 
+  Choose(&window, "cb_itemcat", "Armor");
   Click(&window, "bt_reload");
+  EXPECT_EQ(Find<QComboBox>(&window, "cb_itemcat")->currentText(), QString("Weapon")) << "and its items listed";
+  EXPECT_EQ(Entries(&window, "cb_loot"), ListIDs(Data("weapon"), true));
   for (const char* edit : {"ed_name", "ed_desc", "ed_shortname"})
     EXPECT_TRUE(Find<QLineEdit>(&window, edit)->text().isEmpty()) << edit;
   EXPECT_EQ(Find<TReportList>(&window, "lv_enemy")->RowCount(), 0);
