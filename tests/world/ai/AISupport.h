@@ -56,6 +56,14 @@ inline bool LogHas(const TWorldBuilder& b, const std::string& text) {
                      [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
+// The part's health as a share of a maximum of 100.
+inline void SetPercent(TCitizen& c, TBodyPart part, int percent) {
+  TBodyPartInfo info = c.MyBody->fGetPartInfo(part);
+  info.MaxHealth = 100;
+  info.Health = static_cast<int16_t>(percent);
+  c.MyBody->fSetPartInfo(part, info);
+}
+
 inline TAIJob JobOf(TAIOrder order, int16_t duration = -1) {
   TAIJob job = TOrderManager::NewEmptyJob();
   job.Order = order;

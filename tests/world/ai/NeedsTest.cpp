@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Random.h"
+#include "support/ItemRecords.h"
 #include "support/RandomSeeds.h"
 #include "support/WorldBuilder.h"
 #include "world/ai/AISupport.h"
@@ -16,14 +17,6 @@ namespace {
 TNeeds NeedsOf(int sleep, int hunger, int money, int health = 0, int drug = 0, int fun = 0) {
   return TNeeds{static_cast<int16_t>(sleep), static_cast<int16_t>(hunger), static_cast<int16_t>(money),
                 static_cast<int16_t>(health), static_cast<int16_t>(drug),  static_cast<int16_t>(fun)};
-}
-
-// The part's health as a share of a maximum of 100.
-void SetPercent(TCitizen& c, TBodyPart part, int percent) {
-  TBodyPartInfo info = c.MyBody->fGetPartInfo(part);
-  info.MaxHealth = 100;
-  info.Health = static_cast<int16_t>(percent);
-  c.MyBody->fSetPartInfo(part, info);
 }
 
 class NeedsTest : public ::testing::Test {
@@ -140,6 +133,7 @@ TEST_F(NeedsTest, ChooseStateWithoutAttacker) {
       {"arms dealer works on 1", NeedsOf(0, 0, 0), asIdling, jtArmsDealer, {{3, 1}, {4, 1}}, asWorking, {3, 4}},
       {"trader works on 3", NeedsOf(0, 0, 0), asIdling, jtTrader, {{3, 1}, {4, 3}}, asWorking, {3, 4}},
       {"courier idles on 0", NeedsOf(0, 0, 0), asIdling, jtCourier, {{3, 2}, {3, 0}}, asIdling, {3, 3}},
+      {"courier works on 1", NeedsOf(0, 0, 0), asIdling, jtCourier, {{3, 1}, {3, 1}}, asWorking, {3, 3}},
       {"courier works on 2", NeedsOf(0, 0, 0), asIdling, jtCourier, {{3, 2}, {3, 2}}, asWorking, {3, 3}},
   };
   for (const auto& c : cases) {
@@ -213,6 +207,40 @@ TEST_F(NeedsTest, AttackedByThePlayerSpeaks) {
   }
 }
 
+// Hunger of 650 or more, after the turn's upkeep, interrupts any pursuit but a fight or a flight: the
+// hungry list replaces the state's own.
+TEST_F(NeedsTest, HungerInterruptsAnyPursuitButAFight) {
+  const TMiscItemDef& bread = AddMiscItem(*b.World().DB, "bread", mtFood, {iuReduceHunger});
+  const struct {
+    const char* what;
+    TAIState state;
+    TAIOrder order;
+    int hunger;  // before the upkeep, which adds 1 unless the NPC fights
+    TAIState goal;
+  } cases[] = {
+      {"sleeping at 649", asSleepy, aoIdling, 648, asSleepy},
+      {"sleeping at 650", asSleepy, aoIdling, 649, asHungry},
+      {"working at 650", asWorking, aoIdling, 649, asHungry},
+      {"wounded at 900", asWounded, aoIdling, 899, asHungry},
+      {"fighting at 900", asFighting, aoFight, 900, asFighting},
+      {"fleeing at 900", asFleeing, aoFlee, 900, asFleeing},
+  };
+  for (const auto& k : cases) {
+    TCitizen& n = Place();
+    n.fAlive = true;
+    n.Needs = NeedsOf(0, k.hunger, 0);
+    n.Money = 5000;
+    ASSERT_TRUE(n.Inventory->AddItem(itMiscItem, &bread, 1));
+    n.CurrentState = n.LastState = k.state;
+    n.Orders.MainGoal = k.state;
+    TAIJob own = JobOf(k.order, 30);
+    own.DestPeople = b.PlaceCitizen(b.Map(0, 0), {9, 9});  // for the fight and the flight: far enough
+    n.Orders.AddJob(own);
+    n.Live();
+    EXPECT_EQ(n.Orders.MainGoal, k.goal) << k.what;
+  }
+}
+
 TEST_F(NeedsTest, StarvationOnlyAtAFullHungerNeed) {
   TCitizen& n = Place();
   n.HomeZone = b.AddZone(b.Map(0, 0), {0, 0}, {3, 3}, ztHousing);
@@ -238,6 +266,17 @@ TEST_F(NeedsTest, StarvationOnlyAtAFullHungerNeed) {
   m.MyBody->fSetPartInfo(bpBody, mb);
   m.Live();
   EXPECT_EQ(m.MyBody->fGetPartInfo(bpBody).Health, 2) << "999 is not starving";
+
+  // An effect may push hunger past the full need: only exactly 1000 starves.
+  TCitizen& over = Place();
+  over.HomeZone = n.HomeZone;
+  over.Needs = NeedsOf(0, 1001, 0);
+  TBodyPartInfo ob = over.MyBody->fGetPartInfo(bpBody);
+  ob.Health = 2;
+  over.MyBody->fSetPartInfo(bpBody, ob);
+  over.Live();
+  EXPECT_EQ(over.Needs[nkHunger], 1001);
+  EXPECT_EQ(over.MyBody->fGetPartInfo(bpBody).Health, 2) << "1001 is not starving";
 }
 
 TEST_F(NeedsTest, LiveGuards) {
@@ -268,16 +307,27 @@ TEST_F(NeedsTest, LiveGuards) {
   EXPECT_EQ(homeless.CurrentState, asNone);
   EXPECT_EQ(homeless.fAttacker, nullptr) << "cleared after the guard too";
 
-  // Dead or without a world: nothing runs and the attacker stays.
-  TCitizen& dead = Place();
-  dead.fAlive = false;
+  // Dead, dead in body only, or without a world: marked dead, nothing runs and the attacker stays.
   const pCreature attacker = b.PlaceCitizen(b.Map(0, 0), {2, 2});
-  dead.fAttacker = attacker;
-  TRandomTrace trace;
-  dead.Live();
-  EXPECT_EQ(dead.CurrentState, asNone);
-  EXPECT_EQ(dead.fAttacker, attacker);
-  EXPECT_TRUE(trace.Draws().empty());
+  for (const char* what : {"flagged dead", "dead body", "no world"}) {
+    TCitizen& n = Place();
+    n.fAlive = std::string(what) != "flagged dead";
+    if (std::string(what) == "dead body") {
+      TWorldBuilder::MakeDead(cell);
+      n.fAlive = true;
+    }
+    if (std::string(what) == "no world") n.World = nullptr;
+    n.CurrentState = asWorking;
+    n.fAttacker = attacker;
+    n.Needs = NeedsOf(0, 0, 0);
+    TRandomTrace trace;
+    n.Live();
+    EXPECT_FALSE(n.fAlive) << what;
+    EXPECT_EQ(n.CurrentState, asNone) << what;
+    EXPECT_EQ(n.fAttacker, attacker) << what;
+    EXPECT_EQ(n.Needs[nkHunger], 0) << what << ": no upkeep";
+    EXPECT_TRUE(trace.Draws().empty()) << what;
+  }
 }
 
 }  // namespace
