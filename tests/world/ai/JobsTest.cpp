@@ -292,23 +292,23 @@ TEST_F(JobsTest, FightApproachByReach) {
   const struct {
     const char* what;
     uint8_t range;
-    bool burst;
     int distance;
+    int32_t approach;  // the approach draw, when one is made
     std::vector<int32_t> firstDraws;
     bool follows;
   } cases[] = {
-      {"melee out of reach follows", 1, false, 3, {4}, true},
-      {"melee two off steps next to it", 1, false, 2, {4}, true},
-      {"within reach beyond close-in draws", 6, false, 4, {4, 100}, false},
-      {"close in attacks", 6, false, 3, {4}, false},
-      {"a burst within reach - 2", 6, true, 3, {4, 3}, false},
-      {"no burst at reach - 2", 5, true, 3, {4, 100}, false},
+      {"melee out of reach follows", 1, 3, 10, {4}, true},
+      {"melee two off steps next to it", 1, 2, 10, {4}, true},
+      {"within reach beyond close-in draws", 6, 4, 10, {4, 100, 101}, false},
+      {"an approach draw of 60 stays", 6, 4, 60, {4, 100, 101}, false},
+      {"an approach draw of 61 follows", 6, 4, 61, {4, 100}, true},
+      {"close in attacks", 6, 3, 10, {4, 101}, false},
+      {"reach 4 closes in from 2", 4, 2, 10, {4, 101}, false},
   };
   for (const auto& k : cases) {
     TWorldBuilder w{TestSetup(1, 1, 12, 12)};
     auto gun = std::make_unique<TWeapon>();
     gun->Range = k.range;
-    gun->BurstShot = k.burst;
     gun->NameID = "gun";
     w.World().DB->Weapons.push_back(std::move(gun));
     TCitizen& c = *Deref(w.PlaceCitizen(w.Map(0, 0), P(2, 2)));
@@ -318,7 +318,7 @@ TEST_F(JobsTest, FightApproachByReach) {
     TAIJob fight = JobOf(aoFight);
     fight.DestPeople = target;
     c.Orders.AddJob(fight);
-    SeedForDraws({{4, 0}, {100, 10}});  // no healing, no approach
+    SeedForDraws({{4, 0}, {100, k.approach}});  // no healing
     TRandomTrace trace;
     static_cast<void>(c.DoJob());
     const std::vector<int32_t> bounds = trace.Bounds();
@@ -328,7 +328,7 @@ TEST_F(JobsTest, FightApproachByReach) {
     ASSERT_GE(bounds.size(), k.firstDraws.size()) << k.what;
     EXPECT_EQ(std::vector<int32_t>(bounds.begin(), bounds.begin() + static_cast<long>(k.firstDraws.size())),
               k.firstDraws)
-        << k.what;
+        << k.what << (k.follows ? "" : ": the attack's aim comes next");
     EXPECT_EQ(c.Position.X != 2, k.follows) << k.what;
     if (k.follows) {
       EXPECT_EQ(c.Position.X, 3) << k.what << ": one step along the line";
@@ -336,23 +336,189 @@ TEST_F(JobsTest, FightApproachByReach) {
   }
 }
 
-TEST_F(JobsTest, BurstOnlyOnADrawOfOneOrTwo) {
-  for (const int32_t spray : {0, 1, 2}) {
+// The draws of an attack at the body in which every shot hits and the spread has range 0, read from the
+// trace at `at`: the aim (a limb draw when it is above 70), then per shot the two spread draws, the hit roll,
+// the training draw and the next aim, then the blood.
+std::vector<int32_t> AttackDraws(const std::vector<TRandomDraw>& draws, size_t at, int shots) {
+  std::vector<int32_t> bounds;
+  const auto aim = [&] {
+    bounds.push_back(101);
+    if (at < draws.size() && draws[at++].result > 70) {
+      bounds.push_back(5);
+      ++at;
+    }
+  };
+  aim();
+  for (int shot = 0; shot < shots; ++shot) {
+    bounds.insert(bounds.end(), {0, 0, 101, 3});
+    at += 4;
+    aim();
+  }
+  bounds.insert(bounds.end(), {9, 2});
+  return bounds;
+}
+
+// A burst only when reach - 2 is above the distance or the target is adjacent, and then only on a draw of 1
+// or 2: the whole draw list and the magazine tell how many shots went.
+TEST_F(JobsTest, BurstByReachAndDraw) {
+  const struct {
+    const char* what;
+    uint8_t range;
+    int distance;
+    bool approach;   // an approach draw is made (below the follow)
+    bool drawn;      // the burst draw is made
+    int32_t spray;   // and gives this
+    int shots;
+  } cases[] = {
+      {"adjacent, spray draw 0", 6, 1, false, true, 0, 1},
+      {"adjacent, spray draw 1", 6, 1, false, true, 1, 3},
+      {"adjacent, spray draw 2", 6, 1, false, true, 2, 3},
+      {"adjacent at reach 3", 3, 1, false, true, 1, 3},
+      {"within reach - 2", 6, 3, false, true, 1, 3},
+      {"at reach - 2", 5, 3, true, false, 1, 1},
+      {"two off at reach 3", 3, 2, true, false, 1, 1},
+  };
+  for (const auto& k : cases) {
     TWorldBuilder w{TestSetup(1, 1, 12, 12)};
     TWeapon& gun = AddWeapon(*w.World().DB, "smg", 300, amSMG, 12);
-    gun.Range = 6;
+    gun.Range = k.range;
     gun.BurstShot = true;
     TCitizen& c = *Deref(w.PlaceCitizen(w.Map(0, 0), P(2, 2)));
     ASSERT_TRUE(c.Inventory->AddItem(itWeapon, &gun, 1));
     c.Equipped = 0;
     c.Inventory->List[0].Magazine = 12;
+    c.Modifiers.Total.AccuracyChange = 100;  // every shot hits
     TAIJob fight = JobOf(aoFight);
-    fight.DestPeople = w.PlaceCitizen(w.Map(0, 0), P(3, 2));
+    fight.DestPeople = w.PlaceCitizen(w.Map(0, 0), P(2 + k.distance, 2));
     c.Orders.AddJob(fight);
-    SeedForDraws({{4, 0}, {3, spray}});  // no healing; adjacent, so no approach draw
+    std::vector<std::pair<int32_t, int32_t>> forced{{4, 0}};  // no healing
+    std::vector<int32_t> expected{4};
+    if (k.approach) {
+      forced.push_back({100, 10});
+      expected.push_back(100);
+    }
+    if (k.drawn) {
+      forced.push_back({3, k.spray});
+      expected.push_back(3);
+    }
+    SeedForDraws(forced);
+    TRandomTrace trace;
     static_cast<void>(c.DoJob());
-    EXPECT_EQ(c.Inventory->List[0].Magazine, spray == 0 ? 11 : 9) << "spray draw " << spray;
+    const std::vector<int32_t> attack = AttackDraws(trace.Draws(), expected.size(), k.shots);
+    expected.insert(expected.end(), attack.begin(), attack.end());
+    EXPECT_EQ(trace.Bounds(), expected) << k.what;
+    EXPECT_EQ(c.Inventory->List[0].Magazine, 12 - k.shots) << k.what;
   }
+}
+
+// Healing comes first in a fight turn: on a draw of 1 to 3 of 4, below 40 % and with medicine carried, and
+// it takes the turn.
+TEST_F(JobsTest, FightHealsBelowFortyPercentOnThreeDrawsInFour) {
+  const struct {
+    const char* what;
+    int percent;
+    int32_t draw;
+    bool medicine;
+    bool heals;
+  } cases[] = {
+      {"39 % on 1", 39, 1, true, true},
+      {"39 % on 3", 39, 3, true, true},
+      {"39 % on 0", 39, 0, true, false},
+      {"40 % on 1", 40, 1, true, false},
+      {"39 % without medicine", 39, 1, false, false},
+  };
+  for (const auto& k : cases) {
+    TWorldBuilder w{TestSetup(1, 1, 12, 12)};
+    const TMiscItemDef& kit = AddMiscItem(*w.World().DB, "kit", mtMedicine, {iuHealing});
+    TCitizen& c = *Deref(w.PlaceCitizen(w.Map(0, 0), P(2, 2)));
+    c.fAlive = true;
+    if (k.medicine) {
+      ASSERT_TRUE(c.Inventory->AddItem(itMiscItem, &kit, 2));
+    }
+    SetPercent(c, bpArm, k.percent);
+    TAIJob fight = JobOf(aoFight);
+    fight.DestPeople = w.PlaceCitizen(w.Map(0, 0), P(6, 2));
+    c.Orders.AddJob(fight);
+    SeedForDraws({{4, k.draw}});
+    static_cast<void>(c.DoJob());
+    if (k.medicine) {
+      EXPECT_EQ(c.Inventory->List[0].Quantity, k.heals ? 1 : 2) << k.what << ": a kit used or not";
+    }
+    EXPECT_EQ(c.Position.X, k.heals ? 2 : 3) << k.what << ": healing takes the turn, else the NPC closes in";
+  }
+}
+
+// A fight over several turns: a wounded gunman with an empty magazine heals, then reloads, then kills, and
+// the turn after the kill ends the job with the reward.
+TEST_F(JobsTest, FightOverSeveralTurns) {
+  TDatabase& db = *b.World().DB;
+  TItemEffect& patch = AddEffect(db, "patch", 1);
+  patch.AlterNeeds = true;
+  patch.NeedsModifier[nkHealth] = 1000;
+  TMiscItemDef& kit = AddMiscItem(db, "kit", mtMedicine, {iuHealing});
+  kit.EffectList[0] = "patch";
+  TWeapon& pistol = AddWeapon(db, "pistol", 100, amGun, 6);
+  pistol.Damage = 10000;
+  TCitizen& c = Place(P(2, 2));
+  c.fAlive = true;
+  c.Money = 0;
+  c.Modifiers.Total.AccuracyChange = 100;
+  ASSERT_TRUE(c.Inventory->AddItem(itWeapon, &pistol, 1));
+  c.Equipped = 0;
+  c.Inventory->List[0].Magazine = 0;
+  ASSERT_TRUE(c.Inventory->AddItem(itMiscItem, &kit, 1));
+  SetPercent(c, bpLeg, 30);
+  TCitizen& enemy = Place(P(5, 2));
+  const pCreature enemyCell = last;
+  for (TBodyPartInfo& part : enemy.MyBody->fInfoParts) part.Vital = true;  // any hit kills
+  TAIJob fight = JobOf(aoFight);
+  fight.DestPeople = enemyCell;
+  c.Orders.AddJob(fight);
+
+  SeedForDraws({{4, 1}});
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoFight, reInProgress}));
+  EXPECT_FALSE(c.Inventory->HasItemType(mtMedicine)) << "turn 1: the kit is used";
+  EXPECT_GE(c.MyBody->GetLowestPercent(), 40);
+  EXPECT_EQ(c.Inventory->List[0].Magazine, 0) << "turn 1: healing took the turn";
+
+  SeedForDraws({{4, 1}});
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoFight, reInProgress}));
+  EXPECT_EQ(c.Inventory->List[0].Magazine, 6) << "turn 2: the empty magazine is filled";
+  EXPECT_TRUE(IsCreatureAlive(enemyCell)) << "turn 2: reloading took the turn";
+
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoFight, reInProgress}));
+  EXPECT_FALSE(IsCreatureAlive(enemyCell)) << "turn 3: the shot kills";
+  EXPECT_EQ(c.Inventory->List[0].Magazine, 5);
+  EXPECT_EQ(c.Orders.Jobs[0].DestPeople, nullptr) << "the dead target is dropped at once";
+  EXPECT_EQ(c.Money, 0) << "no reward yet";
+
+  TRandomTrace trace;
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoFight, reSuccess}));
+  ASSERT_EQ(trace.Bounds(), std::vector<int32_t>{50});
+  EXPECT_EQ(c.Money, 50 + trace.Draws()[0].result) << "turn 4: the reward";
+}
+
+// Without a weapon in hand the NPC fights with bare hands: it walks up, then strikes.
+TEST_F(JobsTest, UnarmedFightClosesInThenStrikes) {
+  TCitizen& c = Place(P(2, 2));
+  c.fAlive = true;
+  ASSERT_EQ(c.Equipped, -1);
+  ASSERT_EQ(c.GetWeapon(), b.World().DB->Weapons.front().get());
+  ASSERT_EQ(c.GetWeapon()->Range, 1);
+  TCitizen& enemy = Place(P(5, 2));
+  TAIJob fight = JobOf(aoFight);
+  fight.DestPeople = last;
+  c.Orders.AddJob(fight);
+  for (int turn = 1; turn <= 2; ++turn) {
+    SeedForDraws({{4, 0}});
+    static_cast<void>(c.DoJob());
+    EXPECT_EQ(c.Position.X, 2 + turn) << "turn " << turn << ": a step closer";
+    EXPECT_EQ(enemy.fAttacker, nullptr) << "turn " << turn;
+  }
+  SeedForDraws({{4, 0}});
+  static_cast<void>(c.DoJob());
+  EXPECT_EQ(c.Position.X, 4) << "adjacent: no more steps";
+  EXPECT_EQ(Deref(enemy.fAttacker), &c) << "turn 3: struck";
 }
 
 }  // namespace
