@@ -201,6 +201,27 @@ TEST_F(JobsTest, CleaningDetourEarnsFour) {
   EXPECT_EQ(sweeper.DoJob(), (TAIResult{aoClean, reSuccess})) << "nothing dirty left";
 }
 
+// The sweeper looks for dirt within 8 tiles.
+TEST_F(JobsTest, CleaningLooksEightTilesAround) {
+  for (const int off : {8, 9}) {
+    TCitizen& sweeper = Place(P(1, 1), jtStreetSweeper);
+    b.Map(0, 0)->NodeAt(1 + off, 1)->Effect = 5;
+    TAIJob clean = JobOf(aoClean, 25);
+    clean.DestMap = b.Map(0, 0);
+    sweeper.Orders.AddJob(clean);
+    const TAIResult result = sweeper.DoJob();
+    b.Map(0, 0)->NodeAt(1 + off, 1)->Effect = -1;
+    if (off == 8) {
+      ASSERT_EQ(sweeper.Orders.Jobs.size(), 2u) << "dirt 8 tiles off";
+      EXPECT_EQ(sweeper.Orders.Jobs[0].DestPos, P(9, 1));
+      EXPECT_EQ(result.Result, reInProgress);
+    } else {
+      EXPECT_EQ(sweeper.Orders.Jobs.size(), 1u) << "dirt 9 tiles off is not seen";
+      EXPECT_EQ(result, (TAIResult{aoClean, reSuccess}));
+    }
+  }
+}
+
 TEST_F(JobsTest, FleeEndsOutOfReach) {
   TCitizen& c = Place(P(5, 5));
   const struct {
@@ -221,6 +242,84 @@ TEST_F(JobsTest, FleeEndsOutOfReach) {
     EXPECT_EQ(c.DoJob().Result, k.want) << k.what;
   }
   EXPECT_EQ(c.Position.X, 4) << "stepped away";
+}
+
+// A flight ends once the threat is more than 20 tiles off; a cornered NPC that cannot step away fails it.
+TEST(FleeTest, EndsBeyondTwentyTilesAndFailsWhenCornered) {
+  const struct {
+    const char* what;
+    int threatX;
+    bool walled;
+    TAIResultType want;
+  } cases[] = {
+      {"20 tiles off", 21, false, reInProgress},
+      {"21 tiles off", 22, false, reSuccess},
+      {"cornered", 5, true, reFailure},
+  };
+  for (const auto& k : cases) {
+    TWorldBuilder w{TestSetup(1, 1, 30, 30)};
+    if (k.walled) w.Paint(w.Map(0, 0), {"###", "#.#", "###"});
+    TCitizen& c = *Deref(w.PlaceCitizen(w.Map(0, 0), P(1, 1)));
+    c.fAlive = true;
+    TAIJob flee = JobOf(aoFlee);
+    flee.DestPeople = w.PlaceCitizen(w.Map(0, 0), P(k.threatX, 1));
+    c.Orders.AddJob(flee);
+    EXPECT_EQ(c.DoJob().Result, k.want) << k.what;
+    EXPECT_EQ(c.Position.X != 1, k.want == reInProgress) << k.what << ": a step away only while fleeing";
+  }
+}
+
+// Moving to a zone walks until the NPC stands inside it; a zone without a tile to stand on fails the job.
+TEST(MoveToZoneTest, WalksIntoTheZoneOrFails) {
+  TWorldBuilder w{TestSetup(1, 1, 12, 12)};
+  const pMap map = w.Map(0, 0);
+  w.View(nullptr);  // off the viewed map walks go straight
+  TCitizen& c = *Deref(w.PlaceCitizen(map, P(1, 1)));
+  c.fAlive = true;
+  const pZone park = w.AddZone(map, P(6, 6), P(9, 9), ztPark);
+  TAIJob move = JobOf(aoMoveTo);
+  move.DestZone = park;
+  move.DestMap = map;
+  c.Orders.AddJob(move);
+  int turns = 0;
+  TAIResult result{aoMoveTo, reInProgress};
+  while (result.Result == reInProgress && turns < 20) {
+    result = c.DoJob();
+    ++turns;
+  }
+  EXPECT_EQ(result, (TAIResult{aoMoveTo, reSuccess}));
+  EXPECT_TRUE(c.IsInZone(park));
+  EXPECT_GT(turns, 1) << "a walk of several steps";
+
+  w.Paint(map, {"", "", "", "", "", "", "", "", "", "", "", "....#####"});
+  const pZone walls = w.AddZone(map, P(4, 11), P(8, 12), ztPark);
+  c.Orders.ClearJobList();
+  move.DestZone = walls;
+  c.Orders.AddJob(move);
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoMoveTo, reFailure})) << "nowhere to stand";
+}
+
+// A talk that reaches its target interacts on each of its turns and succeeds on the last; with no target
+// given, the pickpocket picks a civilian in sight.
+TEST(TalkTest, AnAdjacentTargetIsWorkedOnUntilTheTurnsAreUp) {
+  TWorldBuilder w{TestSetup(1, 1, 12, 12)};
+  const pMap map = w.Map(0, 0);
+  TCitizen& thief = *Deref(w.PlaceCitizen(map, P(5, 5), jtPickpocket));
+  thief.fAlive = true;
+  thief.FactionID = "gang";
+  thief.Statistics.fill(10);
+  thief.Skills.fill(0);
+  const pCreature mark = w.PlaceCitizen(map, P(6, 5));
+  Deref(mark)->Statistics.fill(10);
+  static_cast<void>(w.World().RefreshCache());
+  TAIJob talk = JobOf(aoTalkTo, 2);
+  thief.Orders.AddJob(talk);
+  EXPECT_EQ(thief.DoJob(), (TAIResult{aoTalkTo, reInProgress}));
+  EXPECT_EQ(thief.Orders.Jobs[0].DestPeople, mark) << "the one civilian in sight";
+  const int16_t afterFirst = thief.Skills[skStealth];
+  EXPECT_GT(afterFirst, 0) << "an attempt was made";
+  EXPECT_EQ(thief.DoJob(), (TAIResult{aoTalkTo, reSuccess}));
+  EXPECT_GT(thief.Skills[skStealth], afterFirst) << "a second attempt on the last turn";
 }
 
 // Talking and following need the same map: a building floor of the same sector is not next door, so the
