@@ -111,10 +111,14 @@ TEST(FindContainerTest, OneOfTheTenNearest) {
     RandSeed = SeedForDraw(10, pick);
     EXPECT_EQ(c.FindShopContainer(mtAll), near[static_cast<size_t>(pick)]) << "equal distances keep cache order";
   }
+  // The food ones: the nine near ones without the medicine container, then the far ones in cache order.
+  TActivatorList foodByDistance = near;
+  foodByDistance.erase(foodByDistance.begin() + 5);
+  foodByDistance.push_back(b.World().DataCache.ContainerIn[0]);
   TRandomTrace trace;
   const pActivator food = c.FindShopContainer(mtFood);
-  EXPECT_EQ(trace.Bounds(), std::vector<int32_t>{10});
-  EXPECT_NE(food, near[5]) << "the medicine container is left out";
+  ASSERT_EQ(trace.Bounds(), std::vector<int32_t>{10});
+  EXPECT_EQ(food, foodByDistance[static_cast<size_t>(trace.Draws()[0].result)]) << "the medicine container is left out";
   EXPECT_EQ(c.FindFactoryContainer(mtFood), nullptr) << "an empty cache draws nothing";
   EXPECT_EQ(trace.Draws().size(), 1u);
 }
@@ -163,6 +167,36 @@ TEST(FindShopTest, OwnShopsSometimesAndRestrictedSectorsForThePolice) {
     RandSeed = SeedForDraw(101, k.draw);
     EXPECT_EQ(c.FindShop(mtFood), k.want) << "draw " << k.draw << (k.police ? ", police" : "");
     EXPECT_EQ(c.FindShop(mtMedicine) == nullptr, true);
+  }
+}
+
+TEST(FindHospitalBedTest, OwnBedsSometimesAndCachedOnesWithinFiveSectors) {
+  TWorldBuilder b{TestSetup(7, 1, 8, 8)};
+  const auto hospitalBed = [&](int sector) {
+    const pZone ward = b.AddZone(b.Map(sector, 0), P(1, 1), P(4, 4), ztHospital);
+    return b.PlaceObject(b.Map(sector, 0), P(2, 2), std::make_unique<TBed>(), ward);
+  };
+  const pCreature cell = b.PlaceCitizen(b.Map(0, 0), P(4, 4));
+  TCitizen& c = *Deref(cell);
+  const pActivator own = hospitalBed(3);
+  Deref(own)->AddOwner(cell);
+  c.MyActivators.push_back(own);
+  const pActivator five = hospitalBed(5);
+  const pActivator six = hospitalBed(6);
+  const struct {
+    const char* what;
+    int32_t draw;
+    TActivatorList cache;
+    pActivator want;
+  } cases[] = {
+      {"own bed on 90", 90, {five}, own},
+      {"cached bed five sectors off on 89", 89, {five}, five},
+      {"cached bed six sectors off", 89, {six}, nullptr},
+  };
+  for (const auto& k : cases) {
+    b.World().DataCache.HospitalBed = k.cache;
+    RandSeed = SeedForDraw(101, k.draw);
+    EXPECT_EQ(c.FindHospitalBed(), k.want) << k.what;
   }
 }
 

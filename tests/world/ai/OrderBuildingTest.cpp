@@ -174,7 +174,9 @@ TEST(OrderBuildingShopTripTest, ShopsOfTheNextSectorCount) {
   b.Map(2, 0)->Zones.push_back(food);
   SeedForDraws({{3, 0}, {4, 1}});
   ASSERT_TRUE(c.BuildOrders());
-  EXPECT_NE(c.Orders.Jobs[0].DestObject, shop);
+  EXPECT_EQ(OrdersOf(c), (std::vector<TAIOrder>{aoWalking, aoIdling})) << "no shop in reach: a stroll at home";
+  EXPECT_EQ(c.Orders.Jobs[0].DestMap, b.Map(0, 0));
+  EXPECT_EQ(c.Orders.Jobs[0].DestObject, nullptr);
 }
 
 TEST_F(OrderBuildingTest, ShoppingTripLooksForAWeaponShopFirstOnlyForTheArmedSides) {
@@ -184,22 +186,60 @@ TEST_F(OrderBuildingTest, ShoppingTripLooksForAWeaponShopFirstOnlyForTheArmedSid
   const pActivator miscShop = PlaceShop(P(12, 12), shMisc, mtMisc, misc);
   const struct {
     const char* faction;
+    int money;
     pActivator want;
     int16_t duration;
-  } cases[] = {{"gang", gunShop, 1}, {"civilian", miscShop, 0}};
+  } cases[] = {
+      {"gang", 1500, gunShop, 1}, {"civilian", 1500, miscShop, 0}, {"gang", 1001, gunShop, 1}, {"gang", 1000, miscShop, 0}};
   for (const auto& k : cases) {
     TCitizen& c = Place(P(7, 7));
     c.FactionID = k.faction;
-    c.Money = 1500;
+    c.Money = k.money;
     c.HomeZone = misc;
     c.CurrentState = asIdling;
     SeedForDraws({{3, 0}, {4, 1}});
-    ASSERT_TRUE(c.BuildOrders()) << k.faction;
-    ASSERT_EQ(OrdersOf(c), (std::vector<TAIOrder>{aoWalking, aoUse})) << k.faction;
-    EXPECT_EQ(c.Orders.Jobs[0].DestObject, k.want) << k.faction;
+    ASSERT_TRUE(c.BuildOrders()) << k.faction << " with " << k.money;
+    ASSERT_EQ(OrdersOf(c), (std::vector<TAIOrder>{aoWalking, aoUse})) << k.faction << " with " << k.money;
+    EXPECT_EQ(c.Orders.Jobs[0].DestObject, k.want) << k.faction << " with " << k.money;
     if (k.duration) {
       EXPECT_EQ(c.Orders.Jobs[1].Duration, k.duration) << "a weapon shop takes one turn";
     }
+  }
+}
+
+// Each money test of the idle and hungry lists is strict: the option's draw is made only above its amount.
+TEST_F(OrderBuildingTest, MoneyThresholdsAreStrict) {
+  using D = std::vector<std::pair<int32_t, int32_t>>;
+  const std::vector<int32_t> stroll{14, 14, 30};  // a free tile of the 16 x 16 map, then the idle turns
+  const auto then = [](std::vector<int32_t> head, const std::vector<int32_t>& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  const struct {
+    const char* what;
+    TAIState state;
+    int money;
+    D forced;  // every option's draw fails
+    std::vector<int32_t> bounds;
+  } cases[] = {
+      {"hungry, 301: the food shop's draw", asHungry, 301, {{3, 0}, {2, 1}}, {3, 2}},
+      {"hungry, 300: none", asHungry, 300, {{2, 1}}, {2}},
+      {"hungry, 201: the restaurant's draw", asHungry, 201, {{2, 1}}, {2}},
+      {"hungry, 200: none", asHungry, 200, {}, {}},
+      {"idle, 351: the shopping trip's draw", asIdling, 351, {{3, 0}, {4, 0}, {2, 0}, {2, 0}}, then({3, 4, 2, 2}, stroll)},
+      {"idle, 350: none", asIdling, 350, {{3, 0}, {2, 0}, {2, 0}}, then({3, 2, 2}, stroll)},
+      {"idle, 301: buying food for home", asIdling, 301, {{3, 0}, {2, 0}, {2, 0}}, then({3, 2, 2}, stroll)},
+      {"idle, 300: none", asIdling, 300, {{3, 0}, {2, 0}}, then({3, 2}, stroll)},
+  };
+  for (const auto& k : cases) {
+    TCitizen& c = Place(P(5, 5));
+    c.HomeZone = b.AddZone(map, P(10, 10), P(14, 14), ztHousing);
+    c.Money = k.money;
+    c.CurrentState = k.state;
+    SeedForDraws(k.forced);
+    TRandomTrace trace;
+    static_cast<void>(c.BuildOrders());
+    EXPECT_EQ(trace.Bounds(), k.bounds) << k.what;
   }
 }
 
