@@ -815,6 +815,7 @@ TEST_F(CombatTest, AreaAttackKillsOnce) {
   Arm(S(), grenade, 12);
   S().Position = P(2, 2);
   T().Position = P(8, 8);
+  int kills = 0;
   for (uint32_t seed = 0; seed < 10; ++seed) {
     S().Inventory->List[0].Magazine = 12;
     T().Position = P(8, 8);
@@ -825,10 +826,12 @@ TEST_F(CombatTest, AreaAttackKillsOnce) {
     RandSeed = seed;
     static_cast<void>(S().AttackLoc(P(8, 8), true, bpHead));
     if (T().fAlive) continue;  // every roll missed
+    ++kills;
     EXPECT_EQ(S().Score.KillCivi, 1) << "seed " << seed;
     EXPECT_EQ(S().Score.Score, 20u) << "seed " << seed;
     EXPECT_EQ(S().AlertLevel, 15 + 50) << "seed " << seed;
   }
+  EXPECT_GE(kills, 5) << "three shots against 90 each: nearly every seed kills";
 }
 
 TEST_F(CombatTest, OnHitScoresTheKillByFaction) {
@@ -896,13 +899,16 @@ TEST_F(CombatTest, OnHitCallsWitnessesAndSpoilsRelations) {
   EXPECT_FALSE(T().OnHit(shooter));
   EXPECT_EQ(cop->Get()->fAttacker, nullptr);
 
-  // Off the viewed map somebody always takes it up.
+  // Off the viewed map somebody always takes it up; only a faction not built in holds a grudge.
   Join(S(), gang);
   b.View(b.Map(1, 0));
-  traders.ID = "civilian";
-  T().FactionID = "civilian";
-  EXPECT_TRUE(T().OnHit(shooter));
-  EXPECT_EQ(w().Factions->GetRelation(&traders, &gang), -2) << "civilian is built in";
+  for (const char* id : {"civilian", "gang", "player", "police", "Military", "traders"}) {
+    traders.ID = id;
+    T().FactionID = id;
+    w().Factions->SetRelation(&traders, &gang, 0);
+    EXPECT_TRUE(T().OnHit(shooter)) << id;
+    EXPECT_EQ(w().Factions->GetRelation(&traders, &gang), std::string(id) == "traders" ? -2 : 0) << id;
+  }
 }
 
 }  // namespace

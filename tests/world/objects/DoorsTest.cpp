@@ -207,23 +207,29 @@ TEST_F(DoorsTest, WitnessingOwnerTurnsOnThePlayer) {
   door->AddOwner(owner);
   Picker().IsPlayer = true;
   SetPicking(picker, 0, 10, 10, 0);  // stealth rolls 0: the witness's bonus of 10 always wins
-  door->Security = 0;
-  RandSeed = 9;
-  TRandomTrace trace;
-  b.Log.Clear();
-  EXPECT_FALSE(door->Unlock(picker));
-  const auto& d = trace.Draws();
-  ASSERT_EQ(trace.Bounds(), (std::vector<int32_t>{0, 20, 0, 0, 2, 2}));
-  const int k = d[4].result + 1;
-  EXPECT_EQ(Picker().AlertLevel, k * 0 + 50) << "security 0 costs nothing; the witness 50";
-  EXPECT_TRUE(recorder.Raised());
-  EXPECT_EQ(owner->Get()->fAttacker, picker);
-  const std::string said = b.World().DB->dDetected[static_cast<size_t>(d[5].result)];
-  ASSERT_FALSE(b.Log.Lines().empty());
-  const TLogLine& line = b.Log.Lines().back();
-  EXPECT_EQ(line.Text(), "Owner said \"" + said + "\"");
-  ASSERT_EQ(line.spans.size(), 1u);
-  EXPECT_EQ(line.spans[0].colour, clSuccess);
+  for (const uint8_t security : {0, 30}) {
+    door->Security = security;
+    door->fLocked = true;
+    Picker().AlertLevel = 0;
+    owner->Get()->fAttacker.reset();
+    RandSeed = 9;
+    TRandomTrace trace;
+    b.Log.Clear();
+    EXPECT_FALSE(door->Unlock(picker));
+    const auto& d = trace.Draws();
+    ASSERT_EQ(trace.Bounds(), (std::vector<int32_t>{0, 20, 0, security / 2, 2, 2})) << "security " << int{security};
+    const int k = d[4].result + 1;
+    EXPECT_EQ(Picker().AlertLevel, k * security + 50)
+        << "security " << int{security} << " costs k times itself, the witness 50";
+    EXPECT_TRUE(recorder.Raised());
+    EXPECT_EQ(owner->Get()->fAttacker, picker);
+    const std::string said = b.World().DB->dDetected[static_cast<size_t>(d[5].result)];
+    ASSERT_FALSE(b.Log.Lines().empty());
+    const TLogLine& line = b.Log.Lines().back();
+    EXPECT_EQ(line.Text(), "Owner said \"" + said + "\"");
+    ASSERT_EQ(line.spans.size(), 1u);
+    EXPECT_EQ(line.spans[0].colour, clSuccess);
+  }
 }
 
 TEST_F(DoorsTest, WitnessWithNothingToSaySaysNothing) {
