@@ -74,11 +74,14 @@ TEST(SmokeTest, CapThinningWallsAndBorders) {
     EXPECT_TRUE(trace.Draws().empty());
     EXPECT_EQ(Smoke(map, 0, 1), 250) << "border tiles are never processed";
   }
-  for (int level : {2, 3}) {
+  const struct {
+    int level, after;
+  } levels[] = {{2, 0}, {3, 1}, {200, 198}, {201, 200}};
+  for (const auto& k : levels) {
     for (int x = 0; x < 3; ++x)
-      for (int y = 0; y < 3; ++y) Smoke(map, x, y) = static_cast<int16_t>(level);
+      for (int y = 0; y < 3; ++y) Smoke(map, x, y) = static_cast<int16_t>(k.level);
     TSmokeHandler(map).CalculateSmoke();
-    EXPECT_EQ(Smoke(map, 1, 1), level == 2 ? 0 : 1) << "smoke " << level << " with no lower neighbour";
+    EXPECT_EQ(Smoke(map, 1, 1), k.after) << "smoke " << k.level << " with no lower neighbour";
   }
 }
 

@@ -73,27 +73,34 @@ TEST(WorldTest, LoadFailureIsRecordedForTheCaller) {
   EXPECT_TRUE(world.EffectList.empty()) << "the creation stopped at the failed load";
 }
 
+// Every hundredth person rewrites the progress line; a person already gone at the hundredth mark restarts
+// the count all the same.
 TEST(WorldTest, TeardownOfTwoHundredFiftyPeople) {
-  TWorldBuilder b(TestSetup(2, 1, 5, 5));
-  for (int i = 0; i < 250; ++i) b.PlaceCitizen(b.Map(i % 2, 0), {1, 1});
-  const pCreature held = b.World().People[7];
-  TTranscriptLog log;
-  b.World().DebugOut = &log;
-  b.DestroyWorld();
-
-  const std::vector<std::string> expected = {
-      "add Unloading People",
-      "add - Deleting [0]",
-      "replace - Deleting [99] : Ok",
-      "replace - Deleting [199] : Ok",
-      "add Unloading Data",
-      "add Unloading World",
-      "add - Delete Region [0]",
-      "replace - Delete Region [0,0] : Ok",
-      "replace - Delete Region [1,0] : Ok",
+  const struct {
+    const char* what;
+    int gone;  // the index of a person freed before the teardown, or -1
+    std::vector<std::string> people;
+  } cases[] = {
+      {"all there", -1, {"replace - Deleting [99] : Ok", "replace - Deleting [199] : Ok"}},
+      {"the hundredth gone", 99,
+       {"replace - Deleting [99] : Error", "add - Deleting [0]", "replace - Deleting [199] : Ok"}},
   };
-  EXPECT_EQ(log.ops, expected);
-  EXPECT_TRUE(held->Empty()) << "a creature outlived its world";
+  for (const auto& k : cases) {
+    TWorldBuilder b(TestSetup(2, 1, 5, 5));
+    for (int i = 0; i < 250; ++i) b.PlaceCitizen(b.Map(i % 2, 0), {1, 1});
+    const pCreature held = b.World().People[7];
+    if (k.gone >= 0) b.World().People[static_cast<size_t>(k.gone)]->Free();
+    TTranscriptLog log;
+    b.World().DebugOut = &log;
+    b.DestroyWorld();
+
+    std::vector<std::string> expected = {"add Unloading People", "add - Deleting [0]"};
+    expected.insert(expected.end(), k.people.begin(), k.people.end());
+    expected.insert(expected.end(), {"add Unloading Data", "add Unloading World", "add - Delete Region [0]",
+                                     "replace - Delete Region [0,0] : Ok", "replace - Delete Region [1,0] : Ok"});
+    EXPECT_EQ(log.ops, expected) << k.what;
+    EXPECT_TRUE(held->Empty()) << k.what << ": a creature outlived its world";
+  }
 }
 
 TEST(WorldTest, TeardownMarksWhatCannotBeFreed) {

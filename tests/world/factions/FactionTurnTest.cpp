@@ -12,7 +12,7 @@ namespace {
 
 class FactionTurnTest : public ::testing::Test {
  protected:
-  explicit FactionTurnTest(TGameMode mode = gmStandard) : b(Setup(mode)) {
+  explicit FactionTurnTest(TGameMode mode = gmStandard, int width = 3) : b(Setup(mode, width)) {
     TWorld& w = b.World();
     w.Factions = std::make_unique<TFactionManager>(&w);
     civilian = Faction("civilian", "Civilians", true);
@@ -22,12 +22,12 @@ class FactionTurnTest : public ::testing::Test {
     gang->AttackJob = jtThug;
     gang->Aggression = 60;
     gang->Jobs[jtOfficeWorker] = true;
-    for (int x = 0; x < 3; ++x)
+    for (int x = 0; x < width; ++x)
       for (int y = 0; y < 3; ++y) Own(x, y, civilian);
   }
 
-  static TGameSetup Setup(TGameMode mode) {
-    TGameSetup setup = TestSetup(3, 3, 10, 10);
+  static TGameSetup Setup(TGameMode mode, int width) {
+    TGameSetup setup = TestSetup(width, 3, 10, 10);
     setup.GameMode = mode;
     return setup;
   }
@@ -232,6 +232,39 @@ TEST_F(FactionTurnTest, ZoneListTakesOwnedBuildingsButNoBarracks) {
   const TZoneList zones = Manager().UpdateZoneList("gang1");
   const TZoneList expected = {Deref(home)->BaseZone, Deref(home)->LevelZone(0)};
   EXPECT_EQ(zones, expected);
+}
+
+// The police see a sector as an enemy's when its owner's relation toward them is below -10, and never the
+// sector of the owner's headquarters.
+TEST_F(FactionTurnTest, EnemySectorsLieBelowMinusTen) {
+  Own(1, 1, gang);
+  Own(2, 2, gang);
+  Data(gang).LocationHQ = b.AddBuilding(b.Map(2, 2), 0, 6, 6);
+  for (const int relation : {-10, -11}) {
+    Manager().SetRelation(gang, police, relation);
+    const TMapPath expected = relation == -11 ? TMapPath{b.Map(1, 1)} : TMapPath{};
+    EXPECT_EQ(Manager().GetEnemySectors(police), expected) << "relation " << relation;
+  }
+}
+
+class WideFactionTurnTest : public FactionTurnTest {
+ protected:
+  WideFactionTurnTest() : FactionTurnTest(gmStandard, 6) {}
+};
+
+// Fighters are sent from fewer than 3 sectors off the target: the gang's neighbours all lie in column 2.
+TEST_F(WideFactionTurnTest, MembersAreSentFromFewerThanThreeSectorsAway) {
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 3; ++y) Own(x, y, gang);
+  TCitizen& near = Member(gang, jtThug, 4, 1);
+  TCitizen& far = Member(gang, jtThug, 5, 1);
+  Manager().UpdateSectorList("gang1");
+  Manager().UpdateMemberList("gang1");
+  Manager().DecisionMaker("gang1");
+  ASSERT_NE(Data(gang).JobDest, nullptr);
+  EXPECT_EQ(Data(gang).JobDest->PosX, 2);
+  EXPECT_EQ(near.Orders.Jobs.size(), 8u) << "two sectors off";
+  EXPECT_TRUE(far.Orders.Jobs.empty()) << "three sectors off";
 }
 
 class GangWarFactionTurnTest : public FactionTurnTest {
