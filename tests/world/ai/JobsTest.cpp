@@ -91,6 +91,17 @@ TEST_F(JobsTest, UseShopAndUseItem) {
     EXPECT_EQ(c.DoJob(), (TAIResult{aoShop, money == 100 ? reSuccess : reFailure})) << "money " << money;
     EXPECT_EQ(c.Money, money == 100 ? 70 : 10) << "money " << money;
   }
+  // A shop two tiles off sells nothing.
+  c.Orders.ClearJobList();
+  c.Money = 100;
+  c.Position = P(5, 8);
+  TAIJob far = JobOf(aoShop, 1);
+  far.DestObject = shop;
+  far.NeededObj = iuReduceHunger;
+  c.Orders.AddJob(far);
+  EXPECT_EQ(c.DoJob(), (TAIResult{aoShop, reFailure})) << "out of reach";
+  EXPECT_EQ(c.Money, 100);
+  c.Position = P(5, 5);
 
   c.Orders.ClearJobList();
   TAIJob item = JobOf(aoUseItem, 1);
@@ -401,6 +412,7 @@ TEST_F(JobsTest, FightApproachByReach) {
       {"within reach beyond close-in draws", 6, 4, 10, {4, 100, 101}, false},
       {"an approach draw of 60 stays", 6, 4, 60, {4, 100, 101}, false},
       {"an approach draw of 61 follows", 6, 4, 61, {4, 100}, true},
+      {"an approach draw of 61 from two off steps next to it", 3, 2, 61, {4, 100}, true},
       {"close in attacks", 6, 3, 10, {4, 101}, false},
       {"reach 4 closes in from 2", 4, 2, 10, {4, 101}, false},
   };

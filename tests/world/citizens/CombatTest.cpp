@@ -656,6 +656,20 @@ TEST_F(CombatTest, BystanderPlayerHitByTheBlastGetsItsOwnLine) {
   for (const auto& span : b.Log.Lines()[1].spans) EXPECT_EQ(span.colour, clAttackOnPlayer);
 }
 
+// Off the viewed map an area attack has the weapon's accuracy as far as its range reaches, and nothing beyond.
+TEST_F(CombatTest, AreaAttackOffTheViewedMapReachesItsRange) {
+  TWeapon& pistol = Pistol();  // range 15
+  b.View(b.Map(1, 0));
+  S().Position = P(2, 2);
+  for (const int off : {15, 16}) {
+    Arm(S(), pistol, 5);
+    TRandomTrace trace;
+    EXPECT_EQ(S().AttackLoc(P(2 + off, 2), false, bpBody), -1);
+    EXPECT_EQ(S().Inventory->List[0].Magazine, off == 15 ? 4 : 5) << off << " tiles off";
+    EXPECT_EQ(trace.Draws().empty(), off == 16) << off << " tiles off";
+  }
+}
+
 TEST_F(CombatTest, AreaMissLandsNearAndSplashRollsAgainst90) {
   TWeapon& grenade = Pistol();
   grenade.Accuracy = 0;  // perception 10 + 0: chance 10

@@ -155,6 +155,10 @@ TEST_F(FactionTurnTest, SentMemberKeepsItsMarchOnItsNextTurn) {
     TCitizen& m = Member(gang, jtThug, 0, 0, before);
     m.LastState = before;
     m.Needs.fill(0);
+    TAIJob own = TOrderManager::NewEmptyJob();
+    own.Order = aoIdling;
+    own.Duration = 40;
+    m.Orders.AddJob(own);  // dropped for the march
     Manager().UpdateSectorList("gang1");
     Manager().UpdateMemberList("gang1");
     Manager().DecisionMaker("gang1");
@@ -232,6 +236,7 @@ TEST_F(FactionTurnTest, ZoneListTakesOwnedBuildingsButNoBarracks) {
   const TZoneList zones = Manager().UpdateZoneList("gang1");
   const TZoneList expected = {Deref(home)->BaseZone, Deref(home)->LevelZone(0)};
   EXPECT_EQ(zones, expected);
+  EXPECT_TRUE(Manager().UpdateZoneList("nobody").empty()) << "a faction that is not there has no zones";
 }
 
 // The police see a sector as an enemy's when its owner's relation toward them is below -10, and never the
