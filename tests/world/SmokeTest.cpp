@@ -62,6 +62,23 @@ TEST(SmokeTest, TransferAmounts) {
   }
 }
 
+// Any of the eight neighbours can take the smoke: the lowest of them does.
+TEST(SmokeTest, PoursIntoTheLowestOfTheEightNeighbours) {
+  for (int nx = 0; nx < 3; ++nx) {
+    for (int ny = 0; ny < 3; ++ny) {
+      if (nx == 1 && ny == 1) continue;
+      TWorldBuilder b(TestSetup(1, 1, 3, 3));
+      const pMap map = b.Map(0, 0);
+      for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y) Smoke(map, x, y) = 250;
+      Smoke(map, nx, ny) = 10;
+      Smoke(map, 1, 1) = 50;
+      TSmokeHandler(map).CalculateSmoke();
+      EXPECT_GE(Smoke(map, nx, ny), 20) << "neighbour " << nx << "," << ny;
+    }
+  }
+}
+
 TEST(SmokeTest, CapThinningWallsAndBorders) {
   TWorldBuilder b(TestSetup(1, 1, 3, 3));
   const pMap map = b.Map(0, 0);

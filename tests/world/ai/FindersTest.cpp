@@ -141,6 +141,9 @@ TEST(FindDirtyNodeTest, ScansTheSquareInsideTheMap) {
   map->NodeAt(2, 2)->Effect = -1;
   c.FindDirtyNode(P(0, 0), 0, found, 2);
   EXPECT_EQ(found, P(-1, -1));
+  map->NodeAt(7, 7)->Effect = 3;  // the far corner: the last column and row are inside the map
+  c.FindDirtyNode(P(6, 6), 0, found, 2);
+  EXPECT_EQ(found, P(7, 7));
 }
 
 TEST(FindShopTest, OwnShopsSometimesAndRestrictedSectorsForThePolice) {

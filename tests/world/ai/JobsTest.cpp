@@ -362,6 +362,17 @@ TEST_F(JobsTest, FollowAndTalkNeedTheSameMap) {
     c.Orders.AddJob(job);
     EXPECT_EQ(c.DoJob().Result, k.want) << k.what;
   }
+  // Nobody to follow: the job fails and lets go of the dead.
+  for (const TAIOrder order : {aoFollow, aoTalkTo}) {
+    Place(P(5, 6));
+    TWorldBuilder::MakeDead(last);
+    c.Orders.ClearJobList();
+    TAIJob job = JobOf(order, 0);
+    job.DestPeople = last;
+    c.Orders.AddJob(job);
+    EXPECT_EQ(c.DoJob(), (TAIResult{order, reFailure})) << "order " << int{order};
+    EXPECT_EQ(c.Orders.Jobs[0].DestPeople, nullptr) << "order " << int{order};
+  }
 }
 
 TEST_F(JobsTest, FightRangeAndReward) {
