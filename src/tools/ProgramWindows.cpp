@@ -58,7 +58,7 @@ void CreateProgramWindows(TDisplayForm& DisplayForm) {
   w.Add("WeapInfoForm", std::make_unique<TWeapInfoForm>(DisplayForm));
   w.Add("ArmorEditForm", std::make_unique<TArmorEditForm>());
   w.Add("ArmorInfoForm", std::make_unique<TArmorInfoForm>(DisplayForm));
-  w.Add("BodyEditForm", std::make_unique<TBodyEditForm>());
+  w.Add("BodyEditForm", std::make_unique<TBodyEditForm>(&DisplayForm));
   w.Add("RoadGenForm", std::make_unique<TRoadGenForm>());
   DisplayForm.PlayerGenForm =
       static_cast<TPlayerGenForm*>(w.Add("PlayerGenForm", std::make_unique<TPlayerGenForm>(&DisplayForm)));

@@ -46,7 +46,7 @@ TEST_F(TEditorRulesTest, AddNewDefaultsReachTheFile) {
          EXPECT_EQ(e.Name, "fresh");
          EXPECT_EQ(e.Duration, 1);
          EXPECT_EQ(e.Probability, 100);
-         EXPECT_EQ(e.Sprite, "") << "\"none\" is no sprite of the list";
+         EXPECT_EQ(e.Sprite, "none") << "no sprite of the list: kept as the new record holds it";
          for (const auto& slot : e.CancelEffects) EXPECT_EQ(slot, "none");
        }},
       {"armour", [] { return std::make_unique<TArmorEditForm>(); },

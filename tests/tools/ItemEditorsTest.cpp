@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <functional>
+#include <memory>
 
 #include "content/Database.h"
 #include "content/RecordFiles.h"
@@ -62,7 +64,7 @@ TEST_F(TWeaponEditorTest, AddNewAppliesTheDefaultsAndRefusesAnExistingName) {
   EXPECT_EQ(flail.Weight, 10);
   EXPECT_EQ(flail.PiercingStrengh, msNormal);
   EXPECT_TRUE(flail.UsesAmmo && flail.SimpleShot && flail.Legal);
-  EXPECT_EQ(flail.Sprite, "") << "\"none\" is no entry of the sprite list, so nothing is selected";
+  EXPECT_EQ(flail.Sprite, "none") << "no entry of the sprite list: kept as the new record holds it";
   for (const auto& slot : flail.EffectList) EXPECT_EQ(slot, "none");
   EXPECT_EQ(flail.Sound, "none");
   EXPECT_EQ(flail.FX, "none");
@@ -126,6 +128,37 @@ TEST_F(TWeaponEditorTest, WeightLabelShowsKilograms) {
   }
 }
 
+// The label follows a shown record too, also when its weight equals the spin edit's value before.
+TEST_F(TWeaponEditorTest, WeightLabelFollowsEveryShownRecord) {
+  TWeapon weapon{};
+  weapon.Name = "Feather";
+  TArmor armor{};
+  armor.Name = "Feather";
+  TMiscItemDef item{};
+  item.Name = "Feather";
+  ASSERT_TRUE(SaveWeaponToFile(weapon, "feather") && SaveArmorToFile(armor, "feather") &&
+              SaveMiscItemToFile(item, "feather"));
+  weapon.Weight = armor.Weight = item.Weight = 15;
+  ASSERT_TRUE(SaveWeaponToFile(weapon, "pebble") && SaveArmorToFile(armor, "pebble") &&
+              SaveMiscItemToFile(item, "pebble"));
+  struct TCase {
+    std::function<std::unique_ptr<QWidget>()> make;
+    const char* list;
+  };
+  const TCase cases[] = {{[] { return std::make_unique<TWeaponEditForm>(); }, "list_weapon"},
+                         {[] { return std::make_unique<TArmorEditForm>(); }, "list_armor"},
+                         {[] { return std::make_unique<TItemEditForm>(); }, "list_items"}};
+  for (const TCase& c : cases) {
+    std::unique_ptr<QWidget> window = c.make();
+    Open(window.get());
+    auto* label = Find<QLabel>(window.get(), "lbl_weight");
+    Choose(window.get(), c.list, "feather");
+    EXPECT_EQ(label->text(), QString("0 kg")) << c.list;
+    Choose(window.get(), c.list, "pebble");
+    EXPECT_EQ(label->text(), QString("1.5 kg")) << c.list;
+  }
+}
+
 TEST_F(TWeaponEditorTest, NumbersKeepTheLowBitsOfTheirField) {
   TWeaponEditForm window;
   Open(&window);
@@ -169,6 +202,13 @@ TEST_F(TWeaponEditorTest, EffectListHoldsFiveSlots) {
   Choose(&window, "list_weapon", "gapped");
   EXPECT_EQ(Entries(&window, "list_effect"), (std::vector<std::string>{"infection", "eat.meal"}));
   EXPECT_TRUE(add->isEnabled());
+
+  // The Ammo Types tab's "Add" adds the effect combo's choice to the same five slots.
+  Choose(&window, "cb_effect", "eat.snack");
+  for (int i = 0; i < 4; ++i) Click(&window, "Button2");
+  EXPECT_EQ(Entries(&window, "list_effect"),
+            (std::vector<std::string>{"infection", "eat.meal", "eat.snack", "eat.snack", "eat.snack"}));
+  EXPECT_FALSE(add->isEnabled());
 }
 
 TEST_F(TWeaponEditorTest, MissingSpriteListAndPictureAreNamedAndTheEditorGoesOn) {

@@ -1,8 +1,12 @@
 // Every editor of a raw record kind: a record on disk, chosen and applied through the window unchanged, reads
-// back through the game's reader field for field, except the fields the editor's rules rewrite.
+// back through the game's reader field for field, except the fields the editor's rules rewrite; and every
+// shipped record, applied unchanged, is written back byte for byte.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "content/RecordFiles.h"
@@ -265,41 +269,22 @@ TLocalFaction SampleFaction() {
 const TCase kCases[] = {
     Case<TWeapon, TWeaponEditForm>(
         "weapon", "list_weapon", "Button3", SampleWeapon(),
-        [](TWeapon& w) {
-          w.NameID = "sample";  // from the file name
-          w.Unique = false;
-          w.SpriteID = 0;
-          w.Sound = "none";
-          w.SoundID = 0;
-          w.FX = "none";
-          w.FXID = 0;
-        },
+        [](TWeapon& w) { w.NameID = "sample"; },  // the reader's, from the file name; the file keeps its own
         Writer<TWeapon>(SaveWeaponToFile), Reader(LoadWeaponFromFile), kWeaponFolder),
     Case<TArmor, TArmorEditForm>(
         "armour", "list_armor", "bt_apply", SampleArmor(),
-        [](TArmor& a) {
-          a.SpriteID = 0;
-          a.Effects = "";
-          a.Soaks[7] = 0;
-        },
+        [](TArmor&) {},
         Writer<TArmor>(SaveArmorToFile), Reader(LoadArmorFromFile), kArmorFolder),
     Case<TMiscItemDef, TItemEditForm>(
         "misc item", "list_items", "bt_apply", SampleItem(),
-        [](TMiscItemDef& i) {
-          i.SpriteID = 0;
-          i.Effects = i.EffectList[0];
-        },
+        [](TMiscItemDef&) {},
         Writer<TMiscItemDef>(SaveMiscItemToFile), Reader(LoadMiscItemFromFile), kMiscItemFolder),
     Case<TItemEffect, TEffectEditForm>(
-        "effect", "list_effect", "bt_apply", SampleEffect(), [](TItemEffect& e) { e.SpriteID = 0; },
+        "effect", "list_effect", "bt_apply", SampleEffect(), [](TItemEffect&) {},
         Writer<TItemEffect>(SaveEffectToFile), Reader(LoadEffectFromFile), kEffectFolder),
     Case<TNodeData, TTerrainEditForm>(
         "terrain", "list_tiles", "Button1", SampleNode(),
-        [](TNodeData& n) {
-          n.SpriteID = -1;
-          n.SpriteDamID = 0;
-          n.SpriteDesID = 0;
-        },
+        [](TNodeData&) {},
         Writer<TNodeData>(SaveNodeToFile), Reader(LoadNodeFromFile), kNodeFolder),
     Case<TBuildingDef, TBuildingEditForm>(
         "building", "list_building", "bt_apply", SampleBuilding(), [](TBuildingDef& b) { b.DoorID = "none"; },
@@ -326,6 +311,120 @@ TEST_F(TRoundTripTest, EveryEditorWritesBackWhatItShowed) {
     SCOPED_TRACE(c.kind);
     messages.clear();
     c.run(*this);
+  }
+}
+
+// One editor kind over the shipped set: its window, the control its records are chosen in, its Apply button,
+// and the folders below data/ whose files it reads and writes.
+struct TShippedKind {
+  std::string kind;
+  std::function<std::unique_ptr<TEditorFrame>()> make;
+  const char* list;
+  const char* apply;
+  std::vector<std::string> folders;
+};
+
+template <typename W>
+std::function<std::unique_ptr<TEditorFrame>()> Window() {
+  return [] { return std::make_unique<W>(); };
+}
+
+const TShippedKind kShipped[] = {
+    {"weapon", Window<TWeaponEditForm>(), "list_weapon", "Button3", {"weapon"}},
+    {"armour", Window<TArmorEditForm>(), "list_armor", "bt_apply", {"armor"}},
+    {"misc item", Window<TItemEditForm>(), "list_items", "bt_apply", {"items"}},
+    {"effect", Window<TEffectEditForm>(), "list_effect", "bt_apply", {"effects"}},
+    {"terrain", Window<TTerrainEditForm>(), "list_tiles", "Button1", {"tileset"}},
+};
+
+using TFiles = std::map<std::string, std::string>;  // path below data/ to its bytes
+
+TFiles FilesOf(const fs::path& data, const std::vector<std::string>& folders) {
+  TFiles files;
+  for (const std::string& folder : folders)
+    for (const fs::directory_entry& entry : fs::directory_iterator(data / folder))
+      if (entry.is_regular_file())
+        files[folder + "/" + entry.path().filename().string()] = ReadFileBytes(entry.path()).value_or("");
+  return files;
+}
+
+// Where two images first differ: the byte, and the field of a record file or the line of a text file.
+std::string FirstDifference(const std::string& file, const std::string& shipped, const std::string& written) {
+  std::size_t at = 0;
+  while (at < shipped.size() && at < written.size() && shipped[at] == written[at]) ++at;
+  std::string where = "byte " + std::to_string(at) + ", sizes " + std::to_string(shipped.size()) + " and " +
+                      std::to_string(written.size());
+  bool raw = false;
+  const auto field = [&](std::string_view folder, const auto& layout) {
+    if (!file.starts_with(std::string(folder) + "/")) return;
+    raw = true;
+    for (const auto& f : layout.Fields())
+      if (at >= f.Offset && at < f.Offset + f.Size) where += ", field " + std::string(f.Name);
+  };
+  field("weapon", LayoutOf<TWeapon>());
+  field("armor", LayoutOf<TArmor>());
+  field("items", LayoutOf<TMiscItemDef>());
+  field("effects", LayoutOf<TItemEffect>());
+  field("tileset", LayoutOf<TNodeData>());
+  field("buildings", LayoutOf<TBuildingDef>());
+  field("dungeons", LayoutOf<TDungeonDef>());
+  if (!raw)
+    where += ", line " +
+             std::to_string(1 + std::count(shipped.begin(), shipped.begin() + static_cast<long>(at), '\n'));
+  return where;
+}
+
+// Every file as shipped, else a failure naming what changed; the shipped bytes are put back, so each record
+// is judged alone.
+void ExpectShipped(const fs::path& data, const TFiles& shipped, const std::vector<std::string>& folders,
+                   const std::string& context) {
+  const TFiles now = FilesOf(data, folders);
+  for (const auto& [file, bytes] : now) {
+    const auto was = shipped.find(file);
+    if (was == shipped.end()) {
+      ADD_FAILURE() << context << " wrote a new file " << file;
+      fs::remove(data / file);
+    } else if (bytes != was->second) {
+      ADD_FAILURE() << context << " changed " << file << " at " << FirstDifference(file, was->second, bytes);
+      ASSERT_TRUE(ReplaceFile(data / file, was->second));
+    }
+  }
+  for (const auto& [file, bytes] : shipped)
+    if (!now.contains(file)) ADD_FAILURE() << context << " removed " << file;
+}
+
+// Chooses entry `index` as a user does: the arrow keys in a drop-down list, a click in a plain one.
+void ChooseEntry(QWidget* window, const char* list, int index) {
+  if (auto* combo = window->findChild<QComboBox*>(list)) {
+    combo->setFocus();
+    if (combo->currentIndex() < 0) QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > index) QTest::keyClick(combo, Qt::Key_Up);
+    while (combo->currentIndex() < index) QTest::keyClick(combo, Qt::Key_Down);
+  } else {
+    TEditorTest::ClickRow(window, list, index);
+  }
+}
+
+TEST_F(TRoundTripTest, EveryShippedRecordAppliedUnchangedIsWrittenByteForByte) {
+  const fs::path data = folder.Path() / "data";
+  for (const TShippedKind& k : kShipped) {
+    SCOPED_TRACE(k.kind);
+    const TFiles shipped = FilesOf(data, k.folders);
+    {
+      std::unique_ptr<TEditorFrame> window = k.make();
+      Open(window.get());
+      ASSERT_GT(window->RecordCount(), 0);
+      for (int i = 0; i < window->RecordCount(); ++i) {
+        const std::string entry = window->RecordText(i);
+        messages.clear();
+        ChooseEntry(window.get(), k.list, i);
+        ASSERT_EQ(window->SelectedRecord(), i) << entry;
+        Click(window.get(), k.apply);
+        EXPECT_TRUE(messages.empty()) << entry << ": " << messages.front();
+        ExpectShipped(data, shipped, k.folders, k.kind + " " + entry);
+      }
+    }
+    ExpectShipped(data, shipped, k.folders, k.kind + " window closed");
   }
 }
 

@@ -273,6 +273,25 @@ TEST_F(SpyFormTest, ActionsNeedAWatchedCreature) {
   transfer->close();
 }
 
+// The body editor opened on a creature lets it go with its game and shows a body of its own.
+TEST_F(SpyFormTest, ClosingTheGameLetsTheBodyEditorGoOfTheCreature) {
+  window.Windows.Add("BodyEditForm", std::make_unique<TBodyEditForm>(&window));
+  QTest::mouseClick(spy.ck_is, Qt::LeftButton);
+  SelectByName("Far Away");
+  Deref(stranger)->MyBody->NameID = "Human";
+  QTest::mouseClick(spy.Button4, Qt::LeftButton);
+  auto* editor = window.Windows.Get<TBodyEditForm>("BodyEditForm");
+  const TBodyClass* body = Deref(stranger)->MyBody.get();
+  ASSERT_EQ(editor->Body(), body);
+  EXPECT_EQ(editor->findChild<QLineEdit*>("ed_shortname")->text(), QString("Human"));
+
+  window.CloseGame1Click();
+  ASSERT_TRUE(editor->Body());
+  EXPECT_NE(editor->Body(), body);
+  EXPECT_EQ(editor->findChild<QLineEdit*>("ed_shortname")->text(), QString()) << "the fresh body is shown";
+  editor->close();
+}
+
 TEST_F(SpyFormTest, ClosingTheGameStopsTheRefresh) {
   SelectByName(Deref(town.people[2])->Name);
   QTest::mouseClick(spy.CheckBox1, Qt::LeftButton);

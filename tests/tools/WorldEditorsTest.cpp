@@ -40,6 +40,29 @@ TEST_F(TWorldEditorsTest, ArmourSoakOfLettersIsWrittenAsZeroAndTheShortNameBecom
   EXPECT_FALSE(fs::exists(Data("armor/renamed.kep"))) << "the file is the list entry's";
 }
 
+// The plain tile list shows the row the keys move to, so Apply writes that tile into its own file.
+TEST_F(TWorldEditorsTest, TerrainRowChosenByKeysIsTheOneApplied) {
+  const std::optional<std::string> barracks = ReadFileBytes(Data("tileset/FloorBarracks.kep"));
+  const std::optional<std::string> carpet = ReadFileBytes(Data("tileset/FloorCarpet.kep"));
+  ASSERT_TRUE(barracks && carpet);
+  TTerrainEditForm window;
+  Open(&window);
+  ClickRow(&window, "list_tiles", "FloorBarracks");
+  EXPECT_EQ(Find<QLineEdit>(&window, "ed_name")->text(), "Parade Ground");
+  QTest::keyClick(Find<QListWidget>(&window, "list_tiles"), Qt::Key_Down);
+  ASSERT_EQ(window.RecordText(window.SelectedRecord()), "FloorCarpet");
+  EXPECT_EQ(Find<QLineEdit>(&window, "ed_name")->text(), "Carpet");
+  EXPECT_EQ(Find<QLineEdit>(&window, "ed_shortname")->text(), "FloorCarpet");
+  Click(&window, "Button1");
+  EXPECT_EQ(ReadFileBytes(Data("tileset/FloorCarpet.kep")), carpet) << "the carpet keeps its own values";
+  EXPECT_EQ(ReadFileBytes(Data("tileset/FloorBarracks.kep")), barracks);
+
+  // A click on the row already chosen shows the file's record again over an edit.
+  Type(&window, "ed_name", "Rug");
+  ClickRow(&window, "list_tiles", "FloorCarpet");
+  EXPECT_EQ(Find<QLineEdit>(&window, "ed_name")->text(), "Carpet");
+}
+
 TEST_F(TWorldEditorsTest, TerrainWithoutSpritesWritesNoneForTheDamagedOnes) {
   TTerrainEditForm window;
   Open(&window);

@@ -7,6 +7,7 @@
 
 #include "content/DisplayTexts.h"
 #include "content/RecordFiles.h"
+#include "ui/game/MainWindow.h"
 #include "world/citizens/Citizen.h"
 #include "world/creatures/BodyFiles.h"
 
@@ -22,7 +23,7 @@ TBodySet StandardParts() {
 
 }  // namespace
 
-TBodyEditForm::TBodyEditForm(QWidget* parent)
+TBodyEditForm::TBodyEditForm(TDisplayForm* display, QWidget* parent)
     : TEditorFrame("Body Editor", " Body List ", lsDropDown, "list_body", "bt_reload", "Reload List", "bt_addnew",
                    parent) {
   auto* group = new QGroupBox(" Statistics ", fBody);
@@ -58,6 +59,7 @@ TBodyEditForm::TBodyEditForm(QWidget* parent)
   connect(lb_parts, &QListWidget::itemClicked, this, [this] { SelectPart(); });
   connect(bt_addpart, &QPushButton::clicked, this, [this] { AddPart(); });
   connect(bt_delall, &QPushButton::clicked, this, [this] { DeleteAll(); });
+  if (display) connect(display, &TDisplayForm::GameClosing, this, [this] { ReleaseCreature(); });
 
   fPart.Number("Accuracy", sp_hitchance);
   fPart.Flag("Vital", ck_vital);

@@ -9,10 +9,13 @@
 #include "world/Cells.h"
 #include "world/creatures/Body.h"
 
+class TDisplayForm;
+
 class TBodyEditForm : public TEditorFrame {
   Q_OBJECT
  public:
-  explicit TBodyEditForm(QWidget* parent = nullptr);
+  // With the game window, a creature's body is let go when its game closes.
+  explicit TBodyEditForm(TDisplayForm* display = nullptr, QWidget* parent = nullptr);
   ~TBodyEditForm() override;
 
   // Edits the creature's body in place (after the window is shown); the editor's own body is freed.

@@ -17,13 +17,20 @@ TSpinEdit::TSpinEdit(const QString& objectName, int minimum, int maximum, int va
     : QSpinBox(parent) {
   setObjectName(objectName);
   if (minimum == 0 && maximum == 0) {
-    setRange(INT_MIN, INT_MAX);
-    fFloor = 0;
+    minimum = INT_MIN;
+    maximum = INT_MAX;
   } else {
-    setRange(minimum, maximum);
     fFloor = minimum;
   }
+  fDesignMin = fFieldMin = minimum;
+  fDesignMax = fFieldMax = maximum;
+  setRange(minimum, maximum);
   setValue(value);
+}
+
+void TSpinEdit::SetFieldRange(int minimum, int maximum) {
+  fFieldMin = minimum < fDesignMin ? minimum : fDesignMin;
+  fFieldMax = maximum > fDesignMax ? maximum : fDesignMax;
 }
 
 int TSpinEdit::Value() const {
@@ -34,7 +41,15 @@ int TSpinEdit::Value() const {
 }
 
 void TSpinEdit::SetValue(std::int64_t value) {
-  setValue(value < minimum() ? minimum() : value > maximum() ? maximum() : static_cast<int>(value));
+  if (value >= fDesignMin && value <= fDesignMax)
+    setRange(fDesignMin, fDesignMax);
+  else
+    setRange(fFieldMin, fFieldMax);
+  const int shown = value < minimum() ? minimum() : value > maximum() ? maximum() : static_cast<int>(value);
+  if (shown == this->value())
+    emit valueChanged(shown);
+  else
+    setValue(shown);
 }
 
 TValueGrid::TValueGrid(const QString& objectName, const QString& keyTitle, const QString& valueTitle, QWidget* parent)
@@ -77,11 +92,7 @@ TSlotList::TSlotList(const QString& objectName, int slotCount, QComboBox* source
     : QListWidget(parent), fSlots(slotCount), fSource(source), fAdd(add) {
   setObjectName(objectName);
   setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(fAdd, &QPushButton::clicked, this, [this] {
-    if (count() >= fSlots || (fNeedsChoice && fSource->currentIndex() < 0)) return;
-    addItem(fSource->currentText());
-    Refresh();
-  });
+  connect(fAdd, &QPushButton::clicked, this, [this] { AddFromSource(); });
   connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
     QAction* remove = menu.addAction(fRemoveCaption);
@@ -92,6 +103,12 @@ TSlotList::TSlotList(const QString& objectName, int slotCount, QComboBox* source
     if (chosen == remove) RemoveSelected();
     if (chosen == clearAll) ClearEntries();
   });
+  Refresh();
+}
+
+void TSlotList::AddFromSource() {
+  if (count() >= fSlots || (fNeedsChoice && fSource->currentIndex() < 0)) return;
+  addItem(fSource->currentText());
   Refresh();
 }
 

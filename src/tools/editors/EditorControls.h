@@ -19,16 +19,22 @@
 #include <vector>
 
 // A spin edit; a range of 0..0 accepts any integer. A text that is not a number reads as the minimum
-// (0 for an unbounded one).
+// (0 for an unbounded one). A shown value outside the design range widens the range to the field's, so a
+// stored value is shown and kept as it is; the next value inside it narrows the range again.
 class TSpinEdit : public QSpinBox {
   Q_OBJECT
  public:
   TSpinEdit(const QString& objectName, int minimum = 0, int maximum = 0, int value = 0, QWidget* parent = nullptr);
   [[nodiscard]] int Value() const;
+  // Shows the value; the change signal follows even when the value shown was the same.
   void SetValue(std::int64_t value);
+  // The values the record's field can hold.
+  void SetFieldRange(int minimum, int maximum);
 
  private:
   int fFloor = 0;
+  int fDesignMin, fDesignMax;
+  int fFieldMin, fFieldMax;
 };
 
 // A two-column grid of keys and values below a title row.
@@ -61,6 +67,8 @@ class TSlotList : public QListWidget {
   [[nodiscard]] std::vector<std::string> Entries() const;
   void ClearEntries();
   void RemoveSelected();
+  // Appends the combo's text while a slot is free (what "Add" does).
+  void AddFromSource();
 
  private:
   void Refresh();

@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -47,7 +48,16 @@ TEditorFrame::TEditorFrame(const QString& caption, const QString& listCaption, T
     fListPlain = new QListWidget(group);
     fListPlain->setObjectName(listName);
     top->addWidget(fListPlain, 0, 0, 3, 1);
-    connect(fListPlain, &QListWidget::itemClicked, this, [this] { DoSelect(); });
+    // Select follows every change of the selected row, by mouse or keys, so Apply always writes the record
+    // the controls show; a click on the row already selected shows it again.
+    connect(fListPlain, &QListWidget::itemSelectionChanged, this, [this] {
+      if (!fSelecting) DoSelect();
+    });
+    connect(fListPlain, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+      if (!fSelecting && fListPlain->row(item) == fRowBeforePress && SelectedRow(fListPlain) == fRowBeforePress)
+        DoSelect();
+    });
+    fListPlain->viewport()->installEventFilter(this);
   }
   fReload = new QPushButton(reloadCaption, group);
   fReload->setObjectName(reloadName);
@@ -63,6 +73,12 @@ TEditorFrame::TEditorFrame(const QString& caption, const QString& listCaption, T
   layout->addWidget(fBody, 1);
   connect(fReload, &QPushButton::clicked, this, [this] { DoReload(); });
   connect(fAddNew, &QPushButton::clicked, this, [this] { DoAddNew(); });
+}
+
+bool TEditorFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (fListPlain && watched == fListPlain->viewport() && event->type() == QEvent::MouseButtonPress)
+    fRowBeforePress = SelectedRow(fListPlain);
+  return QDialog::eventFilter(watched, event);
 }
 
 QPushButton* TEditorFrame::NewApplyButton(const QString& objectName, const QString& caption, bool bold) {

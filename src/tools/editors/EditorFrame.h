@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/Files.h"
+#include "content/RecordLayout.h"
 #include "platform/QtText.h"
 #include "tools/editors/EditorControls.h"
 
@@ -84,6 +85,10 @@ class TEditorFrame : public QDialog {
   QListWidget* fListPlain = nullptr;
   bool fSelecting = false;
 
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  int fRowBeforePress = -1;  // the plain list's selected row when a mouse button went down on it
 };
 
 // How one record kind lives on disk.
@@ -93,6 +98,9 @@ struct TRecordKind {
   bool SkipIndex = false;   // "load.kep" is no record of the folder
   std::function<bool(const std::filesystem::path&, R&, std::string& message)> Load;
   std::function<bool(const R&, std::string_view id)> Save;
+  // The record exactly as the file stores it, before the reader sets what it derives (the ID from the file
+  // name, and the like); absent where the reader's record is already that. False when the file holds none.
+  std::function<bool(const std::filesystem::path&, R&)> ReadStored;
 };
 
 // A raw record kind: its reader's "File Outdated: " notice becomes the message a Reload shows.
@@ -107,6 +115,10 @@ TRecordKind<R> RawRecordKind(std::string_view folder, bool skipIndex,
     return load(path, record, [&message](std::string_view text) { message = std::string(text); });
   };
   kind.Save = save;
+  kind.ReadStored = [](const std::filesystem::path& path, R& record) {
+    const std::optional<std::string> bytes = ReadFileBytes(path);
+    return bytes && DecodeRecord(*bytes, record);
+  };
   return kind;
 }
 
@@ -128,7 +140,9 @@ class TRecordEditor : public TEditorFrame {
   // A new record named `id`, with the editor's defaults.
   virtual R NewRecord(const std::string& id) = 0;
   virtual void RecordToEditor(const R& record) = 0;
-  // False, with `error` naming the field, when a control holds a value that does not convert.
+  // `record` comes in as stored (the file's record, or the new one) and goes out with every field a control
+  // carries taken from its control; a field no control carries keeps what it held. False, with `error`
+  // naming the field, when a control holds a value that does not convert.
   virtual bool EditorToRecord(R& record, std::string& error) = 0;
   // The message for an Add New whose file exists; empty for none.
   virtual std::string ClashMessage(const std::string&) const { return {}; }
@@ -142,6 +156,7 @@ class TRecordEditor : public TEditorFrame {
   void DoReload() override {
     FillLists();
     fRecords.clear();
+    fStored.clear();
     ClearRecordEntries();
     bool complete = true;
     for (const std::string& name : ListFolder(RecordFolder(), ".kep")) {
@@ -153,7 +168,10 @@ class TRecordEditor : public TEditorFrame {
         complete = false;
         if (!message.empty()) Message(message);
       }
+      R stored = record;
+      if (fKind.ReadStored && !fKind.ReadStored(RecordFolder() / name, stored)) stored = record;
       fRecords.push_back(std::move(record));
+      fStored.push_back(std::move(stored));
       AddRecordEntry(id);
     }
     fReloaded = complete;
@@ -177,6 +195,7 @@ class TRecordEditor : public TEditorFrame {
       return;
     }
     fRecords.push_back(NewRecord(id));
+    fStored.push_back(fRecords.back());
     AddRecordEntry(id);
     SelectRecord(RecordCount() - 1);
     RecordToEditor(fRecords.back());
@@ -186,7 +205,7 @@ class TRecordEditor : public TEditorFrame {
   void DoApply() override {
     const int index = SelectedRecord();
     if (index < 0) return;
-    R record{};
+    R record = fStored[static_cast<std::size_t>(index)];
     std::string error;
     if (!EditorToRecord(record, error)) {
       Message(error);
@@ -203,6 +222,7 @@ class TRecordEditor : public TEditorFrame {
       return;
     }
     fRecords[static_cast<std::size_t>(index)] = record;
+    fStored[static_cast<std::size_t>(index)] = record;
     if (const std::optional<std::string> again = ReselectAfterApply(record)) {
       DoReload();
       for (int i = 0; i < RecordCount(); ++i)
@@ -234,5 +254,6 @@ class TRecordEditor : public TEditorFrame {
 
   TRecordKind<R> fKind;
   std::vector<R> fRecords;
+  std::vector<R> fStored;  // parallel to fRecords: what Apply starts from
   bool fReloaded = false;
 };

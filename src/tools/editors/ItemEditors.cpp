@@ -139,6 +139,14 @@ TWeaponEditForm::TWeaponEditForm(QWidget* parent)
   form->addRow(ck_ammo);
   form->addRow("Magazine Size", ed_magsize);
   form->addRow("", cb_ammotype);
+  // The ammo type combo and list are neither filled nor read; their button adds an effect.
+  auto* ammoTypes = new QLabel("Ammo Types", page);
+  ammoTypes->setFont(bold);
+  auto* Button2 = NewButton("Button2", "Add", page);
+  form->addRow(ammoTypes);
+  form->addRow(NewCombo("ComboBox2", page));
+  form->addRow(Button2);
+  form->addRow(NewList("ListBox1", false, page));
 
   page = Page(tabs, "Special Effects", form);
   form->addRow("Effects :", SlotBlock(cb_effect, list_effect, "cb_effect", "bt_addeffect", "list_effect", 5, page));
@@ -146,6 +154,7 @@ TWeaponEditForm::TWeaponEditForm(QWidget* parent)
   connect(cb_sprite, &QComboBox::currentIndexChanged, this, [this] {
     if (!fShowing) PreviewSprite();
   });
+  connect(Button2, &QPushButton::clicked, list_effect, &TSlotList::AddFromSource);
 
   fFields.Text("Name", ed_name);
   fFields.Text("Description", ed_desc);
@@ -167,8 +176,6 @@ TWeaponEditForm::TWeaponEditForm(QWidget* parent)
   fFields.Flag("SimpleShot", ck_standard);
   fFields.Number("price", ed_price);
   fFields.Choice("Sprite", cb_sprite, srKeep);
-  fFields.Constant("Sound", std::string(kNone));
-  fFields.Constant("FX", std::string(kNone));
   fFields.Slots("EffectList", list_effect);
   fFields.Flag("Innate", ck_innate);
   fFields.Flag("Legal", ck_legal);
@@ -205,6 +212,8 @@ TWeapon TWeaponEditForm::NewRecord(const std::string& id) {
   weapon.AmmoType = amGun;
   weapon.price = 999;
   weapon.Sprite = kNone;
+  weapon.Sound = kNone;  // no control carries these two; a new weapon names no sound and no FX
+  weapon.FX = kNone;
   weapon.SimpleShot = true;
   weapon.Legal = true;
   weapon.DamageType = dtPiercing;
@@ -221,7 +230,7 @@ void TWeaponEditForm::WeaponToEditor(const TWeapon& weapon) {
   PreviewSprite();
 }
 
-TWeapon TWeaponEditForm::EditorToWeapon() const { return fFields.Apply(); }
+TWeapon TWeaponEditForm::EditorToWeapon(const TWeapon& stored) const { return fFields.Apply(stored); }
 
 void TWeaponEditForm::PreviewSprite() {
   ShowSelectedSprite(image_view, pgfx, cb_sprite);
@@ -316,7 +325,7 @@ void TArmorEditForm::ArmorToEditor(const TArmor& armor) {
   PreviewSprite();
 }
 
-TArmor TArmorEditForm::EditorToArmor() const { return fFields.Apply(); }
+TArmor TArmorEditForm::EditorToArmor(const TArmor& stored) const { return fFields.Apply(stored); }
 
 void TArmorEditForm::PreviewSprite() {
   ShowSelectedSprite(image_view, pgfx, cb_sprite);
@@ -407,10 +416,14 @@ TMiscItemDef TItemEditForm::NewRecord(const std::string& id) {
 
 void TItemEditForm::ItemToEditor(const TMiscItemDef& item) { fFields.Show(item); }
 
-TMiscItemDef TItemEditForm::EditorToItem() const {
-  TMiscItemDef item = fFields.Apply();
-  const std::vector<std::string> effects = list_effect->Entries();
-  if (!effects.empty()) item.Effects = effects.front();
+// The single effect slot follows the first listed effect once the author changes the list; until then it
+// keeps what the file holds.
+TMiscItemDef TItemEditForm::EditorToItem(const TMiscItemDef& stored) const {
+  TMiscItemDef item = fFields.Apply(stored);
+  if (item.EffectList != stored.EffectList) {
+    const std::vector<std::string> effects = list_effect->Entries();
+    item.Effects = effects.empty() ? std::string() : effects.front();
+  }
   return item;
 }
 
@@ -567,4 +580,4 @@ TItemEffect TEffectEditForm::NewRecord(const std::string& id) {
 
 void TEffectEditForm::EffectToEditor(const TItemEffect& effect) { fFields.Show(effect); }
 
-TItemEffect TEffectEditForm::EditorToEffect() const { return fFields.Apply(); }
+TItemEffect TEffectEditForm::EditorToEffect(const TItemEffect& stored) const { return fFields.Apply(stored); }

@@ -19,13 +19,13 @@ class TWeaponEditForm : public TRecordEditor<TWeapon> {
   TWeapon NewRecord(const std::string& id) override;
   void RecordToEditor(const TWeapon& weapon) override { WeaponToEditor(weapon); }
   bool EditorToRecord(TWeapon& weapon, std::string&) override {
-    weapon = EditorToWeapon();
+    weapon = EditorToWeapon(weapon);
     return true;
   }
 
  private:
   void WeaponToEditor(const TWeapon& weapon);
-  TWeapon EditorToWeapon() const;
+  TWeapon EditorToWeapon(const TWeapon& stored) const;
   void PreviewSprite();
 
   std::filesystem::path peff, pgfx;
@@ -47,13 +47,13 @@ class TArmorEditForm : public TRecordEditor<TArmor> {
   TArmor NewRecord(const std::string& id) override;
   void RecordToEditor(const TArmor& armor) override { ArmorToEditor(armor); }
   bool EditorToRecord(TArmor& armor, std::string&) override {
-    armor = EditorToArmor();
+    armor = EditorToArmor(armor);
     return true;
   }
 
  private:
   void ArmorToEditor(const TArmor& armor);
-  TArmor EditorToArmor() const;
+  TArmor EditorToArmor(const TArmor& stored) const;
   void PreviewSprite();
 
   std::filesystem::path peff, pgfx;
@@ -78,13 +78,13 @@ class TItemEditForm : public TRecordEditor<TMiscItemDef> {
   std::string ClashMessage(const std::string&) const override { return "This shortname is already in use."; }
   void RecordToEditor(const TMiscItemDef& item) override { ItemToEditor(item); }
   bool EditorToRecord(TMiscItemDef& item, std::string&) override {
-    item = EditorToItem();
+    item = EditorToItem(item);
     return true;
   }
 
  private:
   void ItemToEditor(const TMiscItemDef& item);
-  TMiscItemDef EditorToItem() const;
+  TMiscItemDef EditorToItem(const TMiscItemDef& stored) const;
   void PreviewSprite();
 
   std::filesystem::path peff, pgfx;
@@ -108,14 +108,14 @@ class TEffectEditForm : public TRecordEditor<TItemEffect> {
   std::optional<std::string> ReselectAfterApply(const TItemEffect& effect) const override { return effect.ID.str(); }
   void RecordToEditor(const TItemEffect& effect) override { EffectToEditor(effect); }
   bool EditorToRecord(TItemEffect& effect, std::string&) override {
-    effect = EditorToEffect();
+    effect = EditorToEffect(effect);
     return true;
   }
 
  private:
   void DoReload() override;
   void EffectToEditor(const TItemEffect& effect);
-  TItemEffect EditorToEffect() const;
+  TItemEffect EditorToEffect(const TItemEffect& stored) const;
 
   std::filesystem::path pgfx;
   TFieldBinder<TItemEffect> fFields;

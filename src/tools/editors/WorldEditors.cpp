@@ -88,7 +88,6 @@ TTerrainEditForm::TTerrainEditForm(QWidget* parent)
   fFields.Number("Sound", sp_soundlevel);
   fFields.Index("Terrain", cb_type);
   fFields.Choice("Sprite", cb_sprite, srKeep);
-  fFields.Constant("SpriteID", -1);
   fFields.Choice("SpriteDam", cb_damaged, srClear, std::string(kNone));
   fFields.Choice("SpriteDes", cb_destroyed, srClear, std::string(kNone));
   fFields.Index("Strength", cb_strength);
@@ -108,6 +107,7 @@ TNodeData TTerrainEditForm::NewRecord(const std::string& id) {
   node.ID = id;
   node.Weight = 1;
   node.Terrain = ntFloor;
+  node.SpriteID = -1;  // no control carries it; a new tile is written unlinked
   node.Strength = msNormal;
   return node;
 }

@@ -27,14 +27,14 @@ class TTerrainEditForm : public TRecordEditor<TNodeData> {
   }
   void RecordToEditor(const TNodeData& node) override { NodeToEditor(node); }
   bool EditorToRecord(TNodeData& node, std::string&) override {
-    node = EditorToNode();
+    node = EditorToNode(node);
     return true;
   }
   void AfterSelect() override { PreviewSprite(); }
 
  private:
   void NodeToEditor(const TNodeData& node) { fFields.Show(node); }
-  TNodeData EditorToNode() const { return fFields.Apply(); }
+  TNodeData EditorToNode(const TNodeData& stored) const { return fFields.Apply(stored); }
   void PreviewSprite();
 
   std::filesystem::path pgfx;
