@@ -79,14 +79,19 @@ TEST_F(TBodyEditorTest, CreatureBodyIsEditedInPlaceAndLetGo) {
   TBodyClass* body = Deref(creature)->MyBody.get();
   TBodyPartInfo hurt = body->fGetPartInfo(bpBody);
   hurt.Health = 1;
+  TArmor worn{};
+  hurt.ItemIndex = 2;
+  hurt.ArmorPtr = &worn;
   body->fSetPartInfo(bpBody, hurt);
 
   TBodyEditForm window;
   Open(&window);
   window.EditCreatureBody(creature);
   EXPECT_EQ(window.Body(), body);
-  ClickRow(&window, "lb_parts", "Head");  // stores the shown part: healed, in the creature itself
+  ClickRow(&window, "lb_parts", "Head");  // stores the shown part: healed and bare, in the creature itself
   EXPECT_EQ(body->fGetPartInfo(bpBody).Health, 100);
+  EXPECT_EQ(body->fGetPartInfo(bpBody).ItemIndex, -1);
+  EXPECT_EQ(body->fGetPartInfo(bpBody).ArmorPtr, nullptr);
 
   window.ReleaseCreature();
   EXPECT_NE(window.Body(), body);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
@@ -16,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Random.h"
 #include "platform/PaintBox32.h"
 #include "platform/QtText.h"
 #include "support/CityChecks.h"
@@ -56,6 +60,11 @@ class SandboxFixture : public ::testing::Test {
     const int cw = 300 / world->CurrentMap->MaxX - 1, ch = 300 / world->CurrentMap->MaxY - 1;
     return sandbox.viewer->Buffer.Pixel(x * cw + cw / 2, y * ch + ch / 2);
   }
+  // The pixel at the top left corner of a cell, where a square's pen is drawn.
+  TColor32 CellCorner(int x, int y) const {
+    const int cw = 300 / world->CurrentMap->MaxX - 1, ch = 300 / world->CurrentMap->MaxY - 1;
+    return sandbox.viewer->Buffer.Pixel(x * cw, y * ch);
+  }
   QPoint CellPoint(int x, int y) const {
     return QPoint(x * 300 / world->CurrentMap->MaxX + 2, y * 300 / world->CurrentMap->MaxY + 2);
   }
@@ -78,6 +87,11 @@ struct DebugEditorTest : SandboxFixture {
   DebugEditorTest() : SandboxFixture(TestSetup(1, 1, 10, 10)) {}
 };
 
+// A map tall and wide enough to hold the whole smoke rectangle.
+struct DebugEditorSmokeTest : SandboxFixture {
+  DebugEditorSmokeTest() : SandboxFixture(TestSetup(1, 1, 50, 80)) {}
+};
+
 
 TEST_F(DebugEditorTest, DrawsTilesObjectsAndMarkers) {
   b.Paint(b.Map(0, 0), {"..........", ".#=~,.....", ".........."});
@@ -88,6 +102,7 @@ TEST_F(DebugEditorTest, DrawsTilesObjectsAndMarkers) {
   b.Map(0, 0)->Nodes[7][1].SmokeLevel = 0x80;
   b.PlaceObject(b.Map(0, 0), {1, 2}, std::make_unique<TDoor>(b.World().DB.get()));
   b.PlaceContainer(b.Map(0, 0), {2, 2});
+  b.PlaceObject(b.Map(0, 0), {3, 2}, std::make_unique<TStair>(nullptr, TPos{}));
   Start({8, 8});
   Deref(player)->Destination = {9, 0};
   sandbox.DrawMap();
@@ -103,6 +118,8 @@ TEST_F(DebugEditorTest, DrawsTilesObjectsAndMarkers) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     EXPECT_EQ(CellPixel(c.x, c.y), c.pixel);
   }
+  EXPECT_EQ(CellPixel(3, 2), 0x00FF00FFu) << "a stair's brush";
+  EXPECT_EQ(CellCorner(3, 2), 0x00CC00CCu) << "a stair's pen";
   EXPECT_EQ(FromQString(sandbox.debug->toPlainText()), "WARNING: Using this editor may break the current game");
 }
 
@@ -222,6 +239,73 @@ TEST_F(DebugEditorTest, MazeOfNoWallsAndSmokeInsideTheMap) {
   QTest::mouseClick(sandbox.bt_initsmoke, Qt::LeftButton);  // a 10 x 10 map: every smoke tile lies outside
   for (int x = 0; x < 10; ++x)
     for (int y = 0; y < 10; ++y) EXPECT_EQ(world->CurrentMap->Nodes[x][y].SmokeLevel, 0);
+}
+
+// Walls that let smoke stand but take none from a neighbour: the smoke turn only thins what "Init Smoke" laid,
+// so every tile shows where it was laid.
+TEST_F(DebugEditorSmokeTest, InitSmokeLaysItsRectangleThenRunsASmokeTurn) {
+  for (int x = 0; x < 50; ++x)
+    for (int y = 0; y < 80; ++y) {
+      b.Map(0, 0)->Nodes[x][y].Data = b.Tile('#');
+      b.Map(0, 0)->Nodes[x][y].BlockPath = false;
+    }
+  Start({1, 1});
+  QTest::mouseClick(sandbox.bt_initsmoke, Qt::LeftButton);
+  for (int x = 0; x < 50; ++x)
+    for (int y = 0; y < 80; ++y) {
+      const bool laid = x >= 40 && x <= 45 && y >= 47 && y <= 72;
+      ASSERT_EQ(world->CurrentMap->Nodes[x][y].SmokeLevel, laid ? 198 : 0) << x << "," << y;
+    }
+}
+
+// The second creature follows to within two tiles: from three tiles away it steps once along the line, and
+// from there it idles about the first creature, never more than two tiles off, and not always nearer.
+TEST_F(DebugEditorTest, FollowKeepsTheSecondCreatureWithinTwoTiles) {
+  Start({4, 5});
+  TCitizen& follower = *Deref(sandbox.NPC2);
+  follower.Position = {1, 5};
+  RandSeed = 4711;
+  QTest::mouseClick(sandbox.bt_follow, Qt::LeftButton);
+  EXPECT_EQ(follower.Position, (TPos{2, 5}));
+  EXPECT_EQ(LastLog().rfind("Follow: (2:5)->(4:5) = Success! [", 0), 0u) << LastLog();
+  int farthest = 0, atTwo = 0;
+  for (int i = 0; i < 40; ++i) {
+    QTest::mouseClick(sandbox.bt_follow, Qt::LeftButton);
+    const int distance = std::max(std::abs(follower.Position.X - 4), std::abs(follower.Position.Y - 5));
+    farthest = std::max(farthest, distance);
+    atTwo += distance == 2;
+  }
+  EXPECT_EQ(farthest, 2);
+  EXPECT_GT(atTwo, 0);
+}
+
+// The track bar sets the first creature's view distance between 5 and 25 and shows the field it gives.
+TEST_F(DebugEditorTest, ViewDistanceRunsFromFiveToTwentyFive) {
+  Start({1, 1});
+  TCitizen& p = *Deref(player);
+  sandbox.tbViewDist->setFocus();
+  QTest::keyClick(sandbox.tbViewDist, Qt::Key_End);
+  EXPECT_EQ(p.fViewDistance, 25);
+  EXPECT_EQ(LastLog().rfind("Show FoV [", 0), 0u) << LastLog();
+  QTest::keyClick(sandbox.tbViewDist, Qt::Key_Home);
+  EXPECT_EQ(p.fViewDistance, 5);
+}
+
+// "Add NPC" draws the tile, then the sprite 1..14, in that order.
+TEST_F(DebugEditorTest, AddedCreatureTakesItsTileAndSpriteFromThreeDraws) {
+  Start({1, 1});
+  RandSeed = 99;
+  for (int i = 0; i < 20; ++i) {
+    const uint32_t before = RandSeed;
+    const int x = Random(10);
+    const int y = Random(10);
+    const int sprite = Random(14) + 1;
+    RandSeed = before;
+    QTest::mouseClick(sandbox.bt_npc, Qt::LeftButton);
+    const TCitizen& added = *Deref(world->People.back());
+    ASSERT_EQ(added.Position, (TPos{static_cast<int16_t>(x), static_cast<int16_t>(y)})) << i;
+    ASSERT_EQ(added.SpriteID, sprite) << i;
+  }
 }
 
 }  // namespace

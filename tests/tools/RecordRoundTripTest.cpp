@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 
+#include "content/DisplayTexts.h"
 #include "content/RecordFiles.h"
 #include "tools/EditorDriver.h"
 #include "tools/editors/ItemEditors.h"
@@ -425,6 +428,235 @@ TEST_F(TRoundTripTest, EveryShippedRecordAppliedUnchangedIsWrittenByteForByte) {
       }
     }
     ExpectShipped(data, shipped, k.folders, k.kind + " window closed");
+  }
+}
+
+// One change made through a control: typed into an edit or spin edit, chosen in a combo or list, a check box
+// toggled ("toggle"), a grid cell ("val_soak:3") typed, or a button clicked ("click").
+struct TControlEdit {
+  std::string control;
+  std::string value;
+};
+
+// Brings the page of a tab control that holds the widget to the front.
+void Reveal(QWidget* widget) {
+  for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+      tabs->setCurrentWidget(w);
+}
+
+void MakeEdit(QWidget* window, const TControlEdit& edit) {
+  const std::size_t colon = edit.control.find(':');
+  const std::string name = edit.control.substr(0, colon);
+  QWidget* widget = window->findChild<QWidget*>(ToQString(name));
+  ASSERT_TRUE(widget) << name;
+  Reveal(widget);
+  if (colon != std::string::npos)
+    TEditorTest::EditCell(window, name.c_str(), std::stoi(edit.control.substr(colon + 1)), edit.value);
+  else if (edit.value == "toggle")
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+  else if (edit.value == "click")
+    TEditorTest::Click(window, name.c_str());
+  else if (qobject_cast<QSpinBox*>(widget))
+    TEditorTest::TypeNumber(window, name.c_str(), edit.value);
+  else if (qobject_cast<QLineEdit*>(widget))
+    TEditorTest::Type(window, name.c_str(), edit.value);
+  else
+    TEditorTest::Choose(window, name.c_str(), edit.value);
+}
+
+// The record as its file stores it, the ID field included.
+template <typename R>
+R Stored(const fs::path& file) {
+  R record{};
+  const std::optional<std::string> bytes = ReadFileBytes(file);
+  EXPECT_TRUE(bytes && DecodeRecord(*bytes, record)) << file;
+  return record;
+}
+
+// Every control carries its field both ways: edited, it is written into its field and no other; the record
+// shown again from the file, applied again, writes the same file.
+template <typename R, typename W>
+void ExpectControlsCarryTheirFields(TEditorTest& test, const char* list, const char* apply, const std::string& entry,
+                                    std::string_view folder, const std::vector<TControlEdit>& edits,
+                                    const std::function<void(R&)>& edited) {
+  const fs::path file = ProgramFolder() / folder / (entry + ".kep");
+  R expected = Stored<R>(file);
+  edited(expected);
+  W window;
+  TEditorTest::Open(&window);
+  TEditorTest::Choose(&window, list, entry);
+  for (const TControlEdit& edit : edits) {
+    SCOPED_TRACE(edit.control);
+    MakeEdit(&window, edit);
+  }
+  TEditorTest::Click(&window, apply);
+  ExpectSameFields(expected, Stored<R>(file), entry + " edited");
+  const std::optional<std::string> written = ReadFileBytes(file);
+
+  TEditorTest::Click(&window, static_cast<QWidget&>(window).findChild<QPushButton*>("Button4") ? "Button4" : "bt_reload");
+  TEditorTest::Choose(&window, list, entry);
+  TEditorTest::Click(&window, apply);
+  EXPECT_EQ(ReadFileBytes(file), written) << entry << " shown again and applied";
+  EXPECT_TRUE(test.messages.empty()) << test.messages.front();
+}
+
+TEST_F(TRoundTripTest, EveryControlCarriesItsField) {
+  {
+    SCOPED_TRACE("weapon");
+    ExpectControlsCarryTheirFields<TWeapon, TWeaponEditForm>(
+        *this, "list_weapon", "Button3", "magnum", kWeaponFolder,
+        {{"ed_name", "Edited"}, {"ed_desc", "Changed"}, {"ed_price", "77"}, {"cb_sprite", "knife"},
+         {"sp_weight", "33"}, {"ck_twohand", "toggle"}, {"ck_legal", "toggle"}, {"ck_innate", "toggle"},
+         {"ed_damage", "41"}, {"cb_damagetype", DamageTypeToString(dtFire)},
+         {"cb_weapstrength", MatStrengthToString(msReinforced)}, {"ed_range", "9"}, {"ed_damloss", "4"},
+         {"ed_accuracy", "51"}, {"ed_accloss", "6"}, {"ck_nosoak", "toggle"}, {"ck_splash", "toggle"},
+         {"ed_splashdist", "3"}, {"ed_splashratio", "21"}, {"ck_standard", "toggle"}, {"ck_burst", "toggle"},
+         {"ck_aimed", "toggle"}, {"ck_ammo", "toggle"}, {"ed_magsize", "13"},
+         {"cb_ammotype", AmmoTypeToString(amRifle)}, {"cb_effect", "infection"}, {"bt_addeffect", "click"}},
+        [](TWeapon& w) {
+          w.Name = "Edited";
+          w.Description = "Changed";
+          w.price = 77;
+          w.Sprite = "knife";
+          w.Weight = 33;
+          w.TwoHanded = !w.TwoHanded;
+          w.Legal = !w.Legal;
+          w.Innate = !w.Innate;
+          w.Damage = 41;
+          w.DamageType = dtFire;
+          w.PiercingStrengh = msReinforced;
+          w.Range = 9;
+          w.DamageLoss = 4;
+          w.Accuracy = 51;
+          w.AccuracyLoss = 6;
+          w.IgnoreArmor = !w.IgnoreArmor;
+          w.SplashDamage = !w.SplashDamage;
+          w.SplashDist = 3;
+          w.SplashRatio = 21;
+          w.SimpleShot = !w.SimpleShot;
+          w.BurstShot = !w.BurstShot;
+          w.AimShot = !w.AimShot;
+          w.UsesAmmo = !w.UsesAmmo;
+          w.Magazine = 13;
+          w.AmmoType = amRifle;
+          w.EffectList = {"infection", "none", "none", "none", "none"};
+        });
+  }
+  {
+    SCOPED_TRACE("armour");
+    ExpectControlsCarryTheirFields<TArmor, TArmorEditForm>(
+        *this, "list_armor", "bt_apply", "policearmor", kArmorFolder,
+        {{"ed_name", "Edited"}, {"ed_desc", "Changed"}, {"cb_cat", ArmorCategoryToString(acCombat)},
+         {"sp_durability", "61"}, {"ed_price", "88"}, {"cb_sprite", "knife"}, {"cb_innate", "toggle"},
+         {"ck_legal", "toggle"}, {"lb_parts", BodyPartToString(bpHead)}, {"lb_parts", BodyPartToString(bpArm)},
+         {"val_soak:0", "7"}, {"val_soak:6", "9"}, {"cb_effect", "armor.heavy"}, {"bt_addeffect", "click"},
+         {"sp_weight", "44"}},
+        [](TArmor& a) {
+          a.Name = "Edited";
+          a.Desc = "Changed";
+          a.Category = acCombat;
+          a.Durability = 61;
+          a.price = 88;
+          a.Sprite = "knife";
+          a.Innate = !a.Innate;
+          a.Legal = !a.Legal;
+          a.Parts.Include(bpHead);
+          a.Parts.bits &= static_cast<decltype(a.Parts.bits)>(~(1u << bpArm));
+          a.Soaks[0] = 7;
+          a.Soaks[6] = 9;
+          a.EffectList = {"armor.heavy", "none", "none", "none", "none"};
+          a.Weight = 44;
+        });
+  }
+  {
+    SCOPED_TRACE("misc item");
+    ExpectControlsCarryTheirFields<TMiscItemDef, TItemEditForm>(
+        *this, "list_items", "bt_apply", "medkit", kMiscItemFolder,
+        {{"ed_name", "Edited"}, {"ed_desc", "Changed"}, {"cb_category", "Tech"},
+         {"list_cat", UsageToString(iuPlayerOnly)}, {"list_cat", UsageToString(iuHealing)}, {"sp_dura", "17"},
+         {"sp_cost", "990"}, {"ck_legal", "toggle"}, {"ck_useself", "toggle"}, {"ck_usetg", "toggle"},
+         {"list_sprite", "knife"}, {"cb_effect", "eat.meal"}, {"bt_addeffect", "click"}, {"sp_weight", "5"}},
+        [](TMiscItemDef& i) {
+          i.Name = "Edited";
+          i.Description = "Changed";
+          i.ItemType = mtTech;
+          i.EffectTypes[iuPlayerOnly] = true;
+          i.EffectTypes[iuHealing] = false;
+          i.Durability = 17;
+          i.Cost = 990;
+          i.Legal = !i.Legal;
+          i.UseOnSelf = !i.UseOnSelf;
+          i.UseOnTarget = !i.UseOnTarget;
+          i.Sprite = "knife";
+          i.EffectList = {"heal.medkit", "eat.meal", "none", "none", "none"};
+          i.Effects = "heal.medkit";  // the list changed: its first entry
+          i.Weight = 5;
+        });
+  }
+  {
+    SCOPED_TRACE("effect");
+    ExpectControlsCarryTheirFields<TItemEffect, TEffectEditForm>(
+        *this, "list_effect", "bt_apply", "combat.stim", kEffectFolder,
+        {{"ed_name", "Edited"}, {"sp_damage", "12"}, {"cb_dtype", DamageTypeToString(dtChemical)},
+         {"ck_addict", "toggle"}, {"sp_addict", "30"}, {"sp_commrange", "-40"}, {"sp_fatigue", "25"},
+         {"sp_viewdist", "-3"}, {"sp_accuracy", "-7"}, {"ck_comm", "toggle"}, {"ck_commfact", "toggle"},
+         {"sp_dura", "22"}, {"sp_prob", "64"}, {"cb_sprite", "blood1"}, {"ck_stat", "toggle"},
+         {"val_stats:0", "-2"}, {"val_stats:4", "5"}, {"ck_skills", "toggle"}, {"val_skill:0", "3"},
+         {"val_skill:7", "-4"}, {"ck_need", "toggle"}, {"val_needs:0", "8"}, {"val_needs:5", "-9"},
+         {"cb_antieffect", "infection"}, {"bt_addanti", "click"}},
+        [](TItemEffect& e) {
+          e.Name = "Edited";
+          e.Damage = 12;
+          e.DamageType = dtChemical;
+          e.Addictive = !e.Addictive;
+          e.AddictStrength = 30;
+          e.AlertModifier = -40;
+          e.FatigueModifier = 25;
+          e.ViewModifier = -3;
+          e.AccuracyChange = -7;
+          e.TileEffect = !e.TileEffect;
+          e.Infection = !e.Infection;
+          e.Duration = 22;
+          e.Probability = 64;
+          e.Sprite = "blood1";
+          e.AlterStats = !e.AlterStats;
+          e.StatsModifier[0] = -2;
+          e.StatsModifier[4] = 5;
+          e.AlterSkills = !e.AlterSkills;
+          e.SkillModifier[0] = 3;
+          e.SkillModifier[7] = -4;
+          e.AlterNeeds = !e.AlterNeeds;
+          e.NeedsModifier[0] = 8;
+          e.NeedsModifier[5] = -9;
+          e.CancelEffects[0] = "infection";
+        });
+  }
+  {
+    SCOPED_TRACE("terrain");
+    ExpectControlsCarryTheirFields<TNodeData, TTerrainEditForm>(
+        *this, "list_tiles", "Button1", "WallBrick", kNodeFolder,
+        {{"ed_name", "Edited"}, {"cb_type", NodeTypeToString(ntGrass)}, {"ck_block", "toggle"},
+         {"ck_blockview", "toggle"}, {"ck_indoor", "toggle"}, {"ck_burn", "toggle"}, {"ck_dest", "toggle"},
+         {"sp_movcost", "4"}, {"sp_soundlevel", "6"}, {"sp_hp", "150"},
+         {"cb_strength", MatStrengthToString(msWeak)}, {"cb_sprite", "floor"}, {"cb_damaged", "road"},
+         {"cb_destroyed", "pavement"}},
+        [](TNodeData& n) {
+          n.Name = "Edited";
+          n.Terrain = ntGrass;
+          n.Block = !n.Block;
+          n.BlockView = !n.BlockView;
+          n.Indoor = !n.Indoor;
+          n.CanBurn = !n.CanBurn;
+          n.Destroyable = !n.Destroyable;
+          n.Weight = 4;
+          n.Sound = 6;
+          n.Health = 150;
+          n.Strength = msWeak;
+          n.Sprite = "floor";
+          n.SpriteDam = "road";
+          n.SpriteDes = "pavement";
+        });
   }
 }
 

@@ -135,6 +135,7 @@ TEST_F(SpyFormTest, FollowsACitizenForFiftyTurnsThenStopsWhenItIsRemoved) {
   ASSERT_EQ(spy.npc, town.people[jtCop]);
   QTest::mouseClick(spy.CheckBox1, Qt::LeftButton);
   ASSERT_TRUE(spy.TimerRefresh->Enabled());
+  EXPECT_EQ(spy.TimerRefresh->Interval(), 50);
 
   std::vector<std::string> places;
   int turnsWithJobs = 0;

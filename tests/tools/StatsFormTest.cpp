@@ -126,6 +126,7 @@ TEST_F(StatsFormTest, WealthAndTheStockOfTheSectorMaps) {
   // The timer adds points while the world stands still, each at the same turn.
   QTest::mouseClick(stats.ck_ecoref, Qt::LeftButton);
   ASSERT_TRUE(stats.TimerEco->Enabled());
+  EXPECT_EQ(stats.TimerEco->Interval(), 250);
   ASSERT_TRUE(WaitFor([&] { return Points(stats.Chart1, 0).size() >= 3; }));
   EXPECT_EQ(Points(stats.Chart1, 0).back(), QPointF(7, 10));
   stats.close();
@@ -155,6 +156,7 @@ TEST_F(StatsFormTest, EngineCountersAndReset) {
 
   QTest::mouseClick(stats.cb_autocpu, Qt::LeftButton);
   EXPECT_TRUE(stats.TimerCPU->Enabled());
+  EXPECT_EQ(stats.TimerCPU->Interval(), 1000);
   QTest::mouseClick(stats.cb_autocpu, Qt::LeftButton);
   EXPECT_FALSE(stats.TimerCPU->Enabled());
 
@@ -262,6 +264,7 @@ TEST_F(StatsFormTest, NoGameStopsTheTimers) {
   // A tick without a game reads nothing and switches its timer off.
   QTest::mouseClick(stats.ck_ecoref, Qt::LeftButton);
   ASSERT_TRUE(stats.TimerEco->Enabled());
+  EXPECT_EQ(stats.TimerEco->Interval(), 250);
   stats.TimerEco->OnTimer();
   EXPECT_FALSE(stats.TimerEco->Enabled());
   EXPECT_FALSE(stats.ck_ecoref->isChecked());
