@@ -229,12 +229,15 @@ TEST_F(DebugEditorTest, EveryShowAddsATestCreature) {
 }
 
 TEST_F(DebugEditorTest, MazeOfNoWallsAndSmokeInsideTheMap) {
+  b.Paint(b.Map(0, 0), {"..........", "..........", "..........", "...=......"});
   Start({1, 1});
+  ASSERT_EQ(CellPixel(3, 3), 0x00111111u);
   for (int i = 0; i < 50; ++i) QTest::keyClick(sandbox.uddensity, Qt::Key_Down);
   EXPECT_EQ(sandbox.uddensity->value(), 0);
   QTest::mouseClick(sandbox.bt_maze, Qt::LeftButton);
   for (int x = 0; x < 10; ++x)
     for (int y = 0; y < 10; ++y) EXPECT_EQ(world->CurrentMap->Nodes[x][y].Data->Terrain, ntFloor);
+  EXPECT_EQ(CellPixel(3, 3), 0x00662211u) << "the new map is drawn";
   EXPECT_EQ(LastLog().rfind("New Map Generated [", 0), 0u);
   QTest::mouseClick(sandbox.bt_initsmoke, Qt::LeftButton);  // a 10 x 10 map: every smoke tile lies outside
   for (int x = 0; x < 10; ++x)

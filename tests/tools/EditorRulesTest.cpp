@@ -382,19 +382,19 @@ TEST_F(TEditorRulesTest, SpriteOfNoEntryKeepsOrClearsTheShownEntryAndIsKept) {
 TEST_F(TEditorRulesTest, TerrainKindOfNoEntryAndHitpointsPastTheRangeAreKept) {
   TNodeData node{};
   ASSERT_TRUE(LoadNodeFromFile(Data("tileset/Void.kep"), node, {}));
-  ASSERT_EQ(node.Health, 1000);
+  node.Health = 32767;  // the field's greatest
   node.Terrain = static_cast<TNodeType>(200);
   ASSERT_TRUE(SaveNodeToFile(node, "Voidodd"));
   TTerrainEditForm window;
   Open(&window);
   ClickRow(&window, "list_tiles", "Voidodd");
   auto* hp = Find<TSpinEdit>(&window, "sp_hp");
-  EXPECT_EQ(hp->Value(), 1000);
+  EXPECT_EQ(hp->Value(), 32767);
   EXPECT_EQ(Find<QComboBox>(&window, "cb_type")->currentIndex(), -1);
   Click(&window, "Button1");
   TNodeData read{};
   ASSERT_TRUE(LoadNodeFromFile(Data("tileset/Voidodd.kep"), read, {}));
-  EXPECT_EQ(read.Health, 1000);
+  EXPECT_EQ(read.Health, 32767);
   EXPECT_EQ(read.Terrain, 200);
   TypeNumber(&window, "sp_hp", "1200");
   Choose(&window, "cb_type", NodeTypeToString(ntWater));

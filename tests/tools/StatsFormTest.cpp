@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -163,6 +164,38 @@ TEST_F(StatsFormTest, EngineCountersAndReset) {
   QTest::mouseClick(stats.Button2, Qt::LeftButton);
   for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(Points(stats.Chart2, i).empty());
   EXPECT_EQ(Points(stats.Chart1, 0).size(), 1u) << "Reset leaves the economics chart";
+}
+
+// The legend a developer reads the charts by: each line's name, colour and axis.
+TEST_F(StatsFormTest, ChartLinesByNameColourAndAxis) {
+  struct TLine {
+    const char* name;
+    QColor colour;
+    bool right;
+  };
+  const auto expect = [](const TTurnChart& chart, const std::vector<TLine>& lines) {
+    ASSERT_EQ(chart.Series.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(chart.Series[i]->name(), QString(lines[i].name)) << i;
+      EXPECT_EQ(chart.Series[i]->color(), lines[i].colour) << lines[i].name;
+      EXPECT_EQ(chart.OnRight[i], lines[i].right) << lines[i].name;
+    }
+  };
+  expect(stats.Chart1, {{"Food", Qt::darkGreen, false},
+                        {"Health", QColor(255, 0, 128), false},
+                        {"Drugs", QColor(64, 0, 0), false},
+                        {"Tech", Qt::cyan, false},
+                        {"Luxuries", Qt::yellow, false},
+                        {"Others", Qt::blue, false}});
+  expect(stats.Chart2, {{"CPU Time", Qt::darkGreen, true},
+                        {"GPU Tile", Qt::magenta, true},
+                        {"A-Star", QColor(64, 0, 0), false},
+                        {"Brain Activity", Qt::blue, false},
+                        {"Fights", Qt::red, false}});
+  ASSERT_TRUE(stats.Chart2.AxisRight);
+  EXPECT_EQ(stats.Chart2.AxisRight->min(), 0);
+  EXPECT_EQ(stats.Chart2.AxisRight->max(), 300);
+  EXPECT_EQ(stats.Chart2.AxisLeft->min(), 0);
 }
 
 TEST_F(StatsFormTest, ObjectsOfTheViewedMapFromTheListAndFromTheTiles) {
