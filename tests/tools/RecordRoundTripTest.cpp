@@ -14,6 +14,7 @@
 #include "content/DisplayTexts.h"
 #include "content/RecordFiles.h"
 #include "tools/EditorDriver.h"
+#include "tools/editors/BodyEditor.h"
 #include "tools/editors/ItemEditors.h"
 #include "tools/editors/WorldEditors.h"
 #include "world/factions/FactionFiles.h"
@@ -338,6 +339,7 @@ const TShippedKind kShipped[] = {
     {"misc item", Window<TItemEditForm>(), "list_items", "bt_apply", {"items"}},
     {"effect", Window<TEffectEditForm>(), "list_effect", "bt_apply", {"effects"}},
     {"terrain", Window<TTerrainEditForm>(), "list_tiles", "Button1", {"tileset"}},
+    {"body", Window<TBodyEditForm>(), "list_body", "bt_apply", {"bodies"}},
 };
 
 using TFiles = std::map<std::string, std::string>;  // path below data/ to its bytes
