@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -97,6 +99,38 @@ TEST_F(TEditorFrameTest, AddNewRefusesAnExistingNameAndAnUnsafeOne) {
     EXPECT_NE(messages.front().find("separator"), std::string::npos) << messages.front();
     EXPECT_FALSE(fs::exists(folder.Path() / "data/escape.kep"));
   }
+}
+
+// A report list's menu entries that work on a row are enabled exactly while one is selected, the first row too.
+TEST_F(TEditorFrameTest, ReportListMenuEntriesNeedASelectedRow) {
+  TReportList list("lv_test", {"Name", "Count"});
+  list.AddRow({"first", "1"});
+  list.AddRow({"second", "2"});
+  int removed = 0;
+  list.AddMenuAction("Remove", true, [&] { ++removed; });
+  list.AddMenuAction("Clear", false, [] {});
+  list.show();
+  // Opens the menu and reads which entries are enabled, then picks `pick` when it is.
+  const auto open = [&](const QString& pick) {
+    std::vector<bool> enabled;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_TRUE(menu);
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions()) {
+        enabled.push_back(action->isEnabled());
+        if (action->text() == pick && action->isEnabled()) chosen = action;
+      }
+      if (chosen) menu->setActiveAction(chosen);
+      QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    emit list.customContextMenuRequested(QPoint(2, 2));
+    return enabled;
+  };
+  EXPECT_EQ(open(""), (std::vector<bool>{false, true}));
+  list.setCurrentItem(list.topLevelItem(0));
+  EXPECT_EQ(open("Remove"), (std::vector<bool>{true, true}));
+  EXPECT_EQ(removed, 1);
 }
 
 }  // namespace

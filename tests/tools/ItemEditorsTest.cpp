@@ -211,6 +211,19 @@ TEST_F(TWeaponEditorTest, EffectListHoldsFiveSlots) {
   EXPECT_FALSE(add->isEnabled());
 }
 
+// The preview follows every entry of the sprite list, the first one included.
+TEST_F(TWeaponEditorTest, PreviewShowsTheShownSprite) {
+  TWeapon weapon = ReadWeapon(Data("weapon/knife.kep"));
+  weapon.Sprite = ReadLines(folder.Path() / "gfx/Default/items/load.kep")->front();
+  ASSERT_TRUE(SaveWeaponToFile(weapon, "0bare"));  // listed first: no other weapon is shown before it
+  TWeaponEditForm window;
+  Open(&window);
+  auto* preview = Find<QLabel>(&window, "image_view");
+  preview->clear();
+  Choose(&window, "list_weapon", "0bare");
+  EXPECT_FALSE(preview->pixmap().isNull()) << weapon.Sprite.str();
+}
+
 TEST_F(TWeaponEditorTest, MissingSpriteListAndPictureAreNamedAndTheEditorGoesOn) {
   fs::remove(folder.Path() / "gfx/Default/items/knife.bmp");
   TWeaponEditForm window;
