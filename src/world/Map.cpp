@@ -18,13 +18,13 @@ TCacheRole RoleOf(const TActivator& object) {
   const TZone* zone = object.CurrentZone().get();
   switch (object.kind()) {
     case atContainer: {
-      const auto* container = dynamic_cast<const TContainer*>(&object);
+      const auto* container = ObjectAs<TContainer>(&object);
       return container && !container->IsLoot() && zone && IsStockZone(zone->ZoneType) ? crStockContainer : crNone;
     }
     case atShop:
-      return dynamic_cast<const TShop*>(&object) ? crShop : crNone;
+      return ObjectAs<TShop>(&object) ? crShop : crNone;
     case atWorkItem: {
-      const auto* item = dynamic_cast<const TWorkItem*>(&object);
+      const auto* item = ObjectAs<TWorkItem>(&object);
       return item && item->SubType() == wiWorkBench ? crBench : crNone;
     }
     case atSleep:

@@ -7,6 +7,7 @@
 #include "world/objects/Activator.h"
 #include "world/Building.h"
 #include "world/citizens/Citizen.h"
+#include "world/creatures/Body.h"
 #include "world/factions/Factions.h"
 #include "world/World.h"
 
@@ -16,6 +17,13 @@ uint32_t TickCount() {
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
+
+// How many people ahead the people loop fetches their cells, themselves, their bodies and job queues.
+constexpr size_t kCellsAhead = 12;
+constexpr size_t kPeopleAhead = 6;
+constexpr size_t kPartsAhead = 3;
+// How many body parts of the next person the loop fetches.
+constexpr size_t kPartsFetched = 6;
 
 bool IsContainerInZone(TZoneType kind) {
   return kind == ztWeaponShop || kind == ztMiscShop || kind == ztFoodShop || kind == ztHospital ||
@@ -55,9 +63,35 @@ void TWorld::ProtoLife([[maybe_unused]] pMap dmap) {
     }
   }
 
-  // From the last created to the first; a reference to a creature already gone is passed over.
+  // From the last created to the first; a reference to a creature already gone is passed over. The loop
+  // waits on memory, so what a turn reads first is fetched ahead: the cells of the people to come, then the
+  // people, then their bodies and job queues.
   for (int i = static_cast<int>(People.size()) - 1; i >= 0; --i) {
     if (static_cast<size_t>(i) >= People.size()) continue;
+    const size_t at = static_cast<size_t>(i);
+    if (at >= kCellsAhead) __builtin_prefetch(People[at - kCellsAhead].get());
+    if (at >= kPeopleAhead)
+      if (const TCitizen* next = Deref(People[at - kPeopleAhead])) {
+        __builtin_prefetch(next);
+        __builtin_prefetch(&next->Orders);
+        __builtin_prefetch(&next->MyBody);
+      }
+    if (at >= kPartsAhead)
+      if (const TCitizen* next = Deref(People[at - kPartsAhead])) {
+        __builtin_prefetch(next->MyBody.get());
+        // The first job's result, which finding the current job reads, lies in its second line.
+        const char* jobs = reinterpret_cast<const char*>(next->Orders.Jobs.data());
+        if (jobs) {
+          __builtin_prefetch(jobs);
+          __builtin_prefetch(jobs + 64);
+        }
+      }
+    if (at >= 1)
+      if (const TCitizen* next = Deref(People[at - 1]); next && next->MyBody) {
+        // The first line of each body part: its health, which every turn reads.
+        const std::vector<TBodyPartInfo>& parts = next->MyBody->fInfoParts;
+        for (size_t k = 0; k < parts.size() && k < kPartsFetched; ++k) __builtin_prefetch(&parts[k]);
+      }
     const pCreature cell = People[static_cast<size_t>(i)];
     TCitizen* c = Deref(cell);
     if (!c) continue;

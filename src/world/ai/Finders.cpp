@@ -1,5 +1,6 @@
 // Target finders: objects, zones, shops, beds, benches, containers, dirty tiles, victims and enemies.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -25,25 +26,25 @@ T DrawFrom(const std::vector<T>& list) {
 
 bool IsWorkItemOf(const TActivator& object, TWorkItemType type) {
   if (object.kind() != atWorkItem) return false;
-  const auto* item = dynamic_cast<const TWorkItem*>(&object);
+  const auto* item = ObjectAs<TWorkItem>(&object);
   return item && item->SubType() == type;
 }
 
 bool IsPoliceMember(const TCitizen& c) { return c.FactionPtr && c.FactionPtr->Police; }
 
-// Objects of the current map that match, the nearest first found among equals.
+// Objects of the kind on the current map that match, the nearest first found among equals.
 template <typename Match>
-pActivator NearestOnMap(const TCitizen& c, Match match) {
+pActivator NearestOnMap(const TCitizen& c, TActivatorType kind, Match match) {
   pActivator best;
   if (!c.CurrentMap) return best;
   int distance = 999999;
-  for (const pActivator& cell : c.CurrentMap->Activators) {
-    const TActivator* object = Deref(cell);
-    if (!object || !match(*object, cell)) continue;
-    const int d = c.GetDistanceTo(cell);
+  for (const TListedObject& entry : c.CurrentMap->Activators.OfKind(kind)) {
+    const TActivator* object = Deref(entry.Cell);
+    if (!object || !match(*object, entry.Cell)) continue;
+    const int d = c.GetDistanceTo(entry.Cell);
     if (d < distance) {
       distance = d;
-      best = cell;
+      best = entry.Cell;
     }
   }
   return best;
@@ -51,16 +52,17 @@ pActivator NearestOnMap(const TCitizen& c, Match match) {
 
 // The current map's nearest match, else a random match of the nearest sector ring holding any.
 template <typename Match>
-pActivator RingSearch(const TCitizen& c, Match match) {
-  if (pActivator nearest = NearestOnMap(c, match)) return nearest;
+pActivator RingSearch(const TCitizen& c, TActivatorType kind, Match match) {
+  if (pActivator nearest = NearestOnMap(c, kind, match)) return nearest;
   if (!c.World) return nullptr;
   for (int r = 1; r <= kObjectRings; ++r) {
     const TMapPath maps = c.World->GetMapsAccordingToDistance(c.CurrentMap, r);
     if (maps.empty()) return nullptr;
     TActivatorList found;
     for (const pMap map : maps)
-      for (const pActivator& cell : map->Activators)
-        if (const TActivator* object = Deref(cell); object && match(*object, cell)) found.push_back(cell);
+      for (const TListedObject& entry : map->Activators.OfKind(kind))
+        if (const TActivator* object = Deref(entry.Cell); object && match(*object, entry.Cell))
+          found.push_back(entry.Cell);
     if (!found.empty()) return DrawFrom(found);
   }
   return nullptr;
@@ -81,29 +83,42 @@ bool Reachable(const TCitizen& c, const TActivator& object, int sectors) {
   return object.CurrentMap->Ring != crSpecial || IsPoliceMember(c);
 }
 
+// One of the ten nearest matching containers by sector distance, equal distances in the list's order: only
+// those ten are kept while the list is read.
 pActivator NearestContainer(const TCitizen& c, const TActivatorList& cache, TMiscItemType category) {
-  TActivatorList candidates = FromCache(cache, [category](const TActivator& object) {
-    const auto* container = dynamic_cast<const TContainer*>(&object);
-    return container && (category == mtAll || container->Category == category);
-  });
-  if (candidates.empty()) return nullptr;
-  std::stable_sort(candidates.begin(), candidates.end(), [&c](const pActivator& a, const pActivator& b) {
-    return c.GetDistanceTo(Deref(a)->CurrentMap) < c.GetDistanceTo(Deref(b)->CurrentMap);
-  });
-  const int32_t pick = Random(static_cast<int32_t>(std::min<size_t>(candidates.size(), 10)));
-  return candidates[static_cast<size_t>(pick)];
+  constexpr size_t kDrawn = 10;
+  struct TNear {
+    int distance;
+    const pActivator* cell;
+  };
+  std::array<TNear, kDrawn> nearest{};
+  size_t kept = 0;
+  size_t count = 0;
+  for (const pActivator& cell : cache) {
+    const auto* container = ObjectAs<TContainer>(Deref(cell));
+    if (!container || (category != mtAll && container->Category != category)) continue;
+    ++count;
+    const int d = c.GetDistanceTo(container->CurrentMap);
+    if (kept == kDrawn && d >= nearest[kDrawn - 1].distance) continue;
+    size_t at = kept < kDrawn ? kept++ : kDrawn - 1;
+    for (; at > 0 && nearest[at - 1].distance > d; --at) nearest[at] = nearest[at - 1];
+    nearest[at] = TNear{d, &cell};
+  }
+  if (count == 0) return nullptr;
+  const int32_t pick = Random(static_cast<int32_t>(std::min(count, kDrawn)));
+  return *nearest[static_cast<size_t>(pick)].cell;
 }
 
 }  // namespace
 
 pActivator TCitizen::GetNearestActivator(TActivatorType kind, bool ownOnly) const {
-  return NearestOnMap(*this, [this, kind, ownOnly](const TActivator& object, const pActivator& cell) {
+  return NearestOnMap(*this, kind, [this, kind, ownOnly](const TActivator& object, const pActivator& cell) {
     return object.kind() == kind && (!ownOnly || IsMine(cell));
   });
 }
 
 pActivator TCitizen::GetNearestWorkItem(TWorkItemType type, bool ownOnly) const {
-  return NearestOnMap(*this, [this, type, ownOnly](const TActivator& object, const pActivator& cell) {
+  return NearestOnMap(*this, atWorkItem, [this, type, ownOnly](const TActivator& object, const pActivator& cell) {
     return IsWorkItemOf(object, type) && (!ownOnly || IsMine(cell));
   });
 }
@@ -132,13 +147,13 @@ pZone TCitizen::GetRandomZone(TZoneType kind) const {
 }
 
 pActivator TCitizen::FindActivator(TActivatorType kind, bool ownOnly) const {
-  return RingSearch(*this, [this, kind, ownOnly](const TActivator& object, const pActivator& cell) {
+  return RingSearch(*this, kind, [this, kind, ownOnly](const TActivator& object, const pActivator& cell) {
     return object.kind() == kind && (!ownOnly || IsMine(cell));
   });
 }
 
 pActivator TCitizen::FindWorkItem(TWorkItemType type, bool ownOnly) const {
-  return RingSearch(*this, [this, type, ownOnly](const TActivator& object, const pActivator& cell) {
+  return RingSearch(*this, atWorkItem, [this, type, ownOnly](const TActivator& object, const pActivator& cell) {
     return IsWorkItemOf(object, type) && (!ownOnly || IsMine(cell));
   });
 }
@@ -161,7 +176,7 @@ pZone TCitizen::FindZone(TZoneType kind, bool ownOnly, int range) const {
 
 pActivator TCitizen::FindShop(TMiscItemType subCat) const {
   const auto sells = [subCat](const TActivator& object) {
-    const auto* shop = object.kind() == atShop ? dynamic_cast<const TShop*>(&object) : nullptr;
+    const auto* shop = object.kind() == atShop ? ObjectAs<TShop>(&object) : nullptr;
     return shop && shop->SubCat == subCat;
   };
   TActivatorList found;

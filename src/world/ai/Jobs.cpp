@@ -138,7 +138,7 @@ void Shop(TCitizen& c, int id) {
     Finish(JobIn(c.Orders, id), reFailure);
     return;
   }
-  auto* shop = dynamic_cast<TShop*>(job.DestObject->Get());
+  auto* shop = ObjectAs<TShop>(job.DestObject->Get());
   if (!shop) throw TAIError("a shopping job on an object that is no shop");
   const bool bought = shop->Buy(c.MySelf, static_cast<TItemUsage>(job.NeededObj));
   CountDown(JobIn(c.Orders, id), bought);

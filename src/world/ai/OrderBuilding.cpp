@@ -80,7 +80,7 @@ void WalkAndAct(TCitizen& c, const pActivator& object, const char* errorLine, TA
 // The first owned container of the goods category standing in a housing zone.
 pActivator HomeContainer(const TCitizen& c, TMiscItemType category) {
   for (const pActivator& cell : c.MyActivators) {
-    const auto* container = dynamic_cast<const TContainer*>(Deref(cell));
+    const auto* container = ObjectAs<TContainer>(Deref(cell));
     if (container && container->kind() == atContainer && container->Category == category && container->CurrentZone() &&
         container->CurrentZone()->ZoneType == ztHousing)
       return cell;
@@ -284,7 +284,7 @@ bool TCitizen::BuildOrdersIdle() {
         }
       }
       if (shop) {
-        const auto* counter = dynamic_cast<const TShop*>(shop->Get());
+        const auto* counter = ObjectAs<TShop>(shop->Get());
         if (!counter) throw TAIError("a shop object that is no shop");
         const TPath around = NeighboursOf(*this, shop, "Idle - AdjacentNode Error");
         TAIJob walk = JobAt(aoWalking, MapOf(shop), DrawTile(around));

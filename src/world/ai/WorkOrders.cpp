@@ -194,7 +194,7 @@ bool TCitizen::BuildOrdersWork(TJobType job) {
     case jtThief: {
       const pActivator target = FindActivator(atContainer, false);
       if (!target) return BuildOrdersIdle();
-      const auto* container = dynamic_cast<const TContainer*>(target->Get());
+      const auto* container = ObjectAs<TContainer>(target->Get());
       if (!container) throw TAIError("a container object that is no container");
       const TInventory* stock = container->ItemList.get();
       if (!stock || !(stock->HasItemType(itMoney) || stock->HasItemType(itMiscItem))) return BuildOrdersIdle();

@@ -145,7 +145,7 @@ pActivator TCitizen::DropLoot() {
     if (!found) return {};
   }
   const pActivator cell = World->BuildActivator(atContainer, tile, CurrentMap);
-  auto* loot = dynamic_cast<TContainer*>(Deref(cell));
+  auto* loot = ObjectAs<TContainer>(Deref(cell));
   if (!loot) return {};
   loot->fBlock = false;
   loot->fBlockView = false;
@@ -197,7 +197,7 @@ void TCitizen::DeadTurn() {
       } else {
         DebugMsg("Death - AdjacentNode Error");
       }
-      if (auto* drop = dynamic_cast<TItemDrop*>(Deref(pile))) {
+      if (auto* drop = ObjectAs<TItemDrop>(Deref(pile))) {
         const int amount = std::min(Money, kMaxPile);
         drop->ItemRef = TInventorySlot{};
         drop->ItemRef.Category = itMoney;

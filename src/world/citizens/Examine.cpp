@@ -38,7 +38,7 @@ std::string DefinitionName(const TCitizen& c) {
 std::string ObjectText(const pActivator& object) {
   const TActivator* target = Deref(object);
   if (!target) return {};
-  if (const auto* work = dynamic_cast<const TWorkItem*>(target)) return WorkItemTypeToString(work->SubType());
+  if (const auto* work = ObjectAs<TWorkItem>(target)) return WorkItemTypeToString(work->SubType());
   return ActivatorTypeToString(target->kind());
 }
 

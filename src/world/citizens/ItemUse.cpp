@@ -89,7 +89,7 @@ pActivator TCitizen::CheckContainers(TItemUsage usage) const {
     const TActivator* object = Deref(cell);
     if (!object || object->kind() != atContainer) continue;
     // A template may give the container kind to an object that holds no stock.
-    const auto* container = dynamic_cast<const TContainer*>(object);
+    const auto* container = ObjectAs<TContainer>(object);
     if (!container || !container->ItemList) continue;
     if (const TZone* zone = object->CurrentZone().get();
         zone && (zone->ZoneType == ztMiscShop || zone->ZoneType == ztFoodShop || zone->ZoneType == ztHospital))

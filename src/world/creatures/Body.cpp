@@ -205,7 +205,8 @@ bool TBodyClass::IsHealthy() const {
 
 bool TBodyClass::IsDead() const {
   return std::any_of(fInfoParts.begin(), fInfoParts.end(),
-                     [](const TBodyPartInfo& part) { return part.Vital && part.Health <= 0; });
+                     // Health first: it shares its cache line with the start of the record, Vital does not.
+                     [](const TBodyPartInfo& part) { return part.Health <= 0 && part.Vital; });
 }
 
 int TBodyClass::PartIndex(TBodyPart select) const {

@@ -94,7 +94,7 @@ bool TCreature::MoveManual(TPos Dest) {
       if (World) World->DebugOut->StartColouredLine("You were unable to pick the lock", clFailure);
       return false;
     }
-    auto* drop = object->kind() == atItem ? dynamic_cast<TItemDrop*>(object) : nullptr;
+    auto* drop = object->kind() == atItem ? ObjectAs<TItemDrop>(object) : nullptr;
     if (drop && fAlive && !drop->destroyme && Self() && drop->Use(MySelf)) {
       // A drop whose cell is already out of the lists is gone all the same.
       if (World)
@@ -237,7 +237,7 @@ bool TCreature::MoveToComplete(TPos Dest, pMap DestMap) {
       case TLink::East: arrival.X = 0; break;
       default: {
         const TNode* node = here.NodeAt(Position.X, Position.Y);
-        const auto* stair = node ? dynamic_cast<const TStair*>(ObjectOn(*node)) : nullptr;
+        const auto* stair = node ? ObjectAs<TStair>(ObjectOn(*node)) : nullptr;
         if (!stair || !stair->fMapDest) return notLinked();
         target = stair->fMapDest;
         arrival = stair->fPosDest;

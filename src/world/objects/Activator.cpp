@@ -96,6 +96,7 @@ TLockable::TLockable(TDatabase* mydb) : DB(mydb) {
 TClutter::TClutter(const std::string& NewName, int32_t SID) {
   Name = NewName;
   SetKind(atClutter);
+  fClass = kClass;
   SpriteID = SID;
 }
 
@@ -103,6 +104,7 @@ bool TClutter::Use(const pCreature&) { return false; }
 
 TStair::TStair(pMap mDest, TPos pDest) : fMapDest(mDest), fPosDest(pDest) {
   SetKind(atStair);
+  fClass = kClass;
   SpriteID = 2;
 }
 
@@ -116,6 +118,7 @@ bool TStair::Use(const pCreature& creature) {
 
 TItemDrop::TItemDrop(const TInventorySlot& itemtype) : ItemRef(itemtype) {
   SetKind(atItem);
+  fClass = kClass;
   SpriteID = 7;
   destroyme = false;
   SetTTL(300);

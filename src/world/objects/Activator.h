@@ -15,6 +15,10 @@ struct TDatabase;
 struct TFurniture;
 struct TLocalFaction;
 
+// The class an object was made as, for the hot paths that would otherwise ask the runtime: a template's
+// kind may stand on an object of another class, so the kind does not tell.
+enum class TObjectClass : uint8_t { Other, Door, Container, Shop, WorkItem, Bed, FoodDistro, Clutter, Stair, ItemDrop };
+
 class TActivator : public TzObjectClass {
  public:
   // The object defaults: "dummy", atDummy, "civilian", health 100, TTL -1, free access.
@@ -49,6 +53,7 @@ class TActivator : public TzObjectClass {
   void SetTTL(int32_t value);
   const pZone& CurrentZone() const noexcept { return fCurrentZone; }
   void SetCurrentZone(pZone zone);
+  TObjectClass ObjectClass() const noexcept { return fClass; }
 
   bool fBlock = false;
   bool fBlockView = false;
@@ -71,6 +76,8 @@ class TActivator : public TzObjectClass {
  protected:
   // Brings the map's lists up to date after a field they depend on changed.
   void Relist();
+
+  TObjectClass fClass = TObjectClass::Other;  // set by the constructor of each class below
 
  private:
   friend class TMapObjects;
@@ -104,6 +111,8 @@ class TLockable : public TActivator {
 // A lockable object with an inventory (Containers.cpp).
 class TContainer : public TLockable {
  public:
+  static constexpr TObjectClass kClass = TObjectClass::Container;
+
   // Four draws: the lockable's two, then its own lock strength and security. Starts locked.
   explicit TContainer(TDatabase* mydb);
 
@@ -131,6 +140,8 @@ class TContainer : public TLockable {
 // A counter with a stock of items (Shops.cpp).
 class TShop : public TActivator {
  public:
+  static constexpr TObjectClass kClass = TObjectClass::Shop;
+
   // Draws the seed, then the cash.
   TShop(TDatabase* mydb, TShopCategory cat);
 
@@ -182,6 +193,8 @@ class TShop : public TActivator {
 // Work items, beds and food sources (Furniture.cpp).
 class TWorkItem : public TActivator {
  public:
+  static constexpr TObjectClass kClass = TObjectClass::WorkItem;
+
   explicit TWorkItem(TDatabase* MyDB);
 
   // An office worker earns at a computer; a factory worker earns at a work bench, and every fifth use puts
@@ -203,6 +216,8 @@ class TWorkItem : public TActivator {
 
 class TBed : public TActivator {
  public:
+  static constexpr TObjectClass kClass = TObjectClass::Bed;
+
   TBed();
 
   // Sleeping (a sleep need of 5 or more), or treatment in a hospital (a health need of 3 or more), for a
@@ -212,6 +227,8 @@ class TBed : public TActivator {
 
 class TFoodDistro : public TActivator {
  public:
+  static constexpr TObjectClass kClass = TObjectClass::FoodDistro;
+
   TFoodDistro();
 
   // Eating, when hungry at all; the fee is charged only when it can be paid.
@@ -221,6 +238,8 @@ class TFoodDistro : public TActivator {
 // Furniture that only stands there.
 class TClutter : public TActivator {
  public:
+  static constexpr TObjectClass kClass = TObjectClass::Clutter;
+
   TClutter(const std::string& NewName, int32_t SID);
 
   // Always refused.
@@ -229,6 +248,8 @@ class TClutter : public TActivator {
 
 class TStair : public TActivator {
  public:
+  static constexpr TObjectClass kClass = TObjectClass::Stair;
+
   TStair(pMap mDest, TPos pDest);
 
   // Puts the creature on the destination tile and map; distance and occupancy are the callers' to check.
@@ -241,6 +262,8 @@ class TStair : public TActivator {
 // Items lying on a tile.
 class TItemDrop : public TActivator {
  public:
+  static constexpr TObjectClass kClass = TObjectClass::ItemDrop;
+
   // Lies 300 turns.
   explicit TItemDrop(const TInventorySlot& itemtype);
 
@@ -255,3 +278,13 @@ class TItemDrop : public TActivator {
 // order of the others, then frees it and clears its cell. False for a nil or cleared cell, or when the cell
 // was in neither list. Other holders keep the cleared cell and see it as gone.
 [[nodiscard]] bool RemoveActivator(const pActivator& Activator);
+
+// The object as one of the classes above (or a class derived from one), or nil when it was made as another.
+template <class T>
+T* ObjectAs(TActivator* object) noexcept {
+  return object && object->ObjectClass() == T::kClass ? static_cast<T*>(object) : nullptr;
+}
+template <class T>
+const T* ObjectAs(const TActivator* object) noexcept {
+  return object && object->ObjectClass() == T::kClass ? static_cast<const T*>(object) : nullptr;
+}

@@ -43,6 +43,7 @@ bool MatchesJob(const TInventorySlot& slot, uint8_t neededObj) {
 
 TContainer::TContainer(TDatabase* mydb) : TLockable(mydb) {
   SetKind(atContainer);
+  fClass = kClass;
   DB = mydb;
   ItemList = std::make_shared<TInventory>(mydb, 20);
   Category = mtAll;

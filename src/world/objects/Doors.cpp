@@ -107,7 +107,7 @@ bool TLockable::Unlock(const pCreature& Creature) {
 }
 
 TDoor* AsDoor(TActivator* object) {
-  return object && object->kind() == atDoor ? dynamic_cast<TDoor*>(object) : nullptr;
+  return object && object->kind() == atDoor ? ObjectAs<TDoor>(object) : nullptr;
 }
 
 const TDoor* AsDoor(const TActivator* object) { return AsDoor(const_cast<TActivator*>(object)); }
@@ -116,6 +116,7 @@ TDoor::TDoor(TDatabase* mydb) : TLockable(mydb) {
   fBlockView = true;
   fDestructible = true;
   SetKind(atDoor);
+  fClass = kClass;
   Indoor = false;
   DB = mydb;
   MaxHealth = 100;

@@ -5,6 +5,8 @@
 
 class TDoor : public TLockable {
  public:
+  static constexpr TObjectClass kClass = TObjectClass::Door;
+
   // The lockable's two draws, then its own lock strength and a one-in-four chance of a security level.
   // Starts closed and unlocked.
   explicit TDoor(TDatabase* mydb);

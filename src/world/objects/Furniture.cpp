@@ -25,6 +25,7 @@ bool OwnsObjectOrZone(const TActivator& object, const pCreature& creature, const
 TWorkItem::TWorkItem(TDatabase* MyDB) {
   db = MyDB;
   SetKind(atWorkItem);
+  fClass = kClass;
   fSubType = wiComputer;
   product = mtMisc;
   fBlock = true;
@@ -55,7 +56,7 @@ bool TWorkItem::Use(const pCreature& creature) {
       AddSaturated(c->Money, int64_t{1} + pay);
       // Eight bits wide: a bench that never produces wraps past 255.
       progress = static_cast<uint8_t>(progress + kBenchStep);
-      auto* container = dynamic_cast<TContainer*>(Deref(Container));
+      auto* container = ObjectAs<TContainer>(Deref(Container));
       if (progress >= kBenchDone && container) {
         progress = 0;
         const TMiscItemDef* made = db ? GetRandomMiscItem(*db, product) : nullptr;
@@ -74,6 +75,7 @@ bool TWorkItem::Use(const pCreature& creature) {
 
 TBed::TBed() {
   SetKind(atSleep);
+  fClass = kClass;
   fBlock = false;
   fBlockView = false;
   fDestructible = false;
@@ -120,6 +122,7 @@ bool TBed::Use(const pCreature& creature) {
 
 TFoodDistro::TFoodDistro() {
   SetKind(atFoodDistro);
+  fClass = kClass;
   fBlock = true;
   fBlockView = false;
   fDestructible = false;

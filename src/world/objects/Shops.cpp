@@ -27,7 +27,7 @@ bool Tried(const std::vector<int32_t>& tried, int32_t index) {
 
 // The linked container, when the cell still holds one with an inventory.
 const TContainer* LinkedContainer(const pActivator& cell) {
-  const auto* container = dynamic_cast<const TContainer*>(Deref(cell));
+  const auto* container = ObjectAs<TContainer>(Deref(cell));
   return container && container->ItemList ? container : nullptr;
 }
 
@@ -52,6 +52,7 @@ TShop::TShop(TDatabase* mydb, TShopCategory cat) {
   fBlockView = false;
   fDestructible = false;
   SetKind(atShop);
+  fClass = kClass;
   AllowLegal = true;
   AllowIllegal = false;
   ItemWanted = -1;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Random.h"
@@ -121,6 +123,26 @@ TEST(FindContainerTest, OneOfTheTenNearest) {
   EXPECT_EQ(food, foodByDistance[static_cast<size_t>(trace.Draws()[0].result)]) << "the medicine container is left out";
   EXPECT_EQ(c.FindFactoryContainer(mtFood), nullptr) << "an empty cache draws nothing";
   EXPECT_EQ(trace.Draws().size(), 1u);
+}
+
+// Near, middle and far containers interleaved in the cache: the ten drawn from are the nearest, and the cut
+// falls inside the middle ones, which keep their cache order.
+TEST(FindContainerTest, TenNearestCutInsideEqualDistances) {
+  TWorldBuilder b{TestSetup(3, 1, 8, 8)};
+  TCitizen& c = *Deref(b.PlaceCitizen(b.Map(0, 0), P(0, 0)));
+  const int sectors[] = {2, 1, 0, 1, 2, 1, 0, 1, 1, 2, 1, 0, 1, 1, 2, 1, 0, 1};
+  std::vector<std::pair<int, pActivator>> byDistance;
+  for (size_t i = 0; i < std::size(sectors); ++i) {
+    const pActivator cell = b.PlaceContainer(b.Map(sectors[i], 0), P(static_cast<int>(i % 8), static_cast<int>(i / 8)));
+    b.World().DataCache.ContainerOut.push_back(cell);
+    byDistance.emplace_back(sectors[i], cell);
+  }
+  std::stable_sort(byDistance.begin(), byDistance.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (int pick = 0; pick < 10; ++pick) {
+    RandSeed = SeedForDraw(10, pick);
+    EXPECT_EQ(c.FindFactoryContainer(mtAll), byDistance[static_cast<size_t>(pick)].second) << "pick " << pick;
+  }
 }
 
 TEST(FindDirtyNodeTest, ScansTheSquareInsideTheMap) {
