@@ -192,25 +192,32 @@ void TBitmap32::StretchTo(TBitmap32& target, const QRect& destination, const QRe
     return;
   }
   if (destination.isEmpty() || source.isEmpty() || Empty() || target.Empty()) return;
-  // Scale into a scratch bitmap of the destination's size, then draw it as this bitmap would draw.
-  TBitmap32 scaled(destination.width(), destination.height());
+  // Only the part of the destination inside the target is scaled, into a scratch bitmap that is then drawn
+  // as this bitmap would draw; each pixel keeps the source pixel it has in the whole destination.
+  const QRect shown = destination.intersected(QRect(0, 0, target.Width(), target.Height()));
+  if (shown.isEmpty()) return;
+  TBitmap32 scaled(shown.width(), shown.height());
   scaled.DrawMode = DrawMode;
   scaled.MasterAlpha = MasterAlpha;
-  // The source column of each destination column once; a source pixel outside this bitmap reads 0.
+  // The source column of each shown column once; a source pixel outside this bitmap reads 0.
   const int width = Width(), height = Height();
-  std::vector<int> columns(static_cast<std::size_t>(destination.width()));
-  for (int x = 0; x < destination.width(); ++x) {
-    const int sx = source.left() + static_cast<int>(static_cast<int64_t>(x) * source.width() / destination.width());
+  const int x0 = shown.left() - destination.left();
+  const int y0 = shown.top() - destination.top();
+  std::vector<int> columns(static_cast<std::size_t>(shown.width()));
+  for (int x = 0; x < shown.width(); ++x) {
+    const int sx =
+        source.left() + static_cast<int>(static_cast<int64_t>(x0 + x) * source.width() / destination.width());
     columns[static_cast<std::size_t>(x)] = sx >= 0 && sx < width ? sx : -1;
   }
-  for (int y = 0; y < destination.height(); ++y) {
-    const int sy = source.top() + static_cast<int>(static_cast<int64_t>(y) * source.height() / destination.height());
+  for (int y = 0; y < shown.height(); ++y) {
+    const int sy =
+        source.top() + static_cast<int>(static_cast<int64_t>(y0 + y) * source.height() / destination.height());
     auto* d = reinterpret_cast<TColor32*>(scaled.fImage.scanLine(y));
     if (sy < 0 || sy >= height) continue;  // the scratch row stays transparent
     const auto* row = reinterpret_cast<const TColor32*>(fImage.constScanLine(sy));
     for (std::size_t x = 0; x < columns.size(); ++x) d[x] = columns[x] < 0 ? 0 : row[columns[x]];
   }
-  scaled.DrawTo(target, destination.left(), destination.top());
+  scaled.DrawTo(target, shown.left(), shown.top());
 }
 
 bool TBitmap32::LoadFromFile(const std::filesystem::path& file, std::string& error) {

@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -53,9 +54,12 @@ void TImage32::RemoveLayer(const TBitmapLayer* layer) {
   Changed();
 }
 
-TBitmap32 TImage32::Composite() const {
-  TBitmap32 out(width(), height());
+TBitmap32 TImage32::Composite() const { return Composite(rect()); }
+
+TBitmap32 TImage32::Composite(const QRect& part) const {
+  TBitmap32 out(part.width(), part.height());
   out.Clear(Background);
+  const QPoint shift = -part.topLeft();
   if (!Bitmap.Empty()) {
     QRect place(0, 0, width(), height());
     if (ScaleMode == smOptimal) {
@@ -65,10 +69,11 @@ TBitmap32 TImage32::Composite() const {
       const int h = static_cast<int>(Bitmap.Height() * scale);
       place = QRect((width() - w) / 2, (height() - h) / 2, w, h);
     }
-    Bitmap.StretchTo(out, place);
+    Bitmap.StretchTo(out, place.translated(shift));
   }
   for (const auto& layer : fLayers)
-    if (layer->Visible && !layer->Bitmap.Empty()) layer->Bitmap.StretchTo(out, LocationRect(layer->Location));
+    if (layer->Visible && !layer->Bitmap.Empty())
+      layer->Bitmap.StretchTo(out, LocationRect(layer->Location).translated(shift));
   return out;
 }
 
@@ -80,9 +85,13 @@ QPointF TImage32::ControlToLayer(int index, QPointF point) const {
                  (point.y() - at.top()) * layer.Bitmap.Height() / at.height());
 }
 
-void TImage32::paintEvent(QPaintEvent*) {
+// Only the parts asked for are composed: the labels and small controls over this one ask for their own areas.
+void TImage32::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(0, 0, Composite().Image());
+  for (const QRect& asked : event->region()) {
+    const QRect part = asked.intersected(rect());
+    if (!part.isEmpty()) painter.drawImage(part.topLeft(), Composite(part).Image());
+  }
 }
 
 void TImage32::mousePressEvent(QMouseEvent* event) {

@@ -48,6 +48,8 @@ class TImage32 : public QWidget {
 
   // What the control shows, at its size: background, own bitmap, visible layers.
   TBitmap32 Composite() const;
+  // The same for a part of the control, in control pixels: the composite's pixels inside it.
+  TBitmap32 Composite(const QRect& part) const;
   // A control pixel in the pixels of a layer's bitmap.
   QPointF ControlToLayer(int index, QPointF point) const;
 

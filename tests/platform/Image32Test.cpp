@@ -40,6 +40,39 @@ TEST(Image32, ShowsBackgroundOwnBitmapAndVisibleLayersInOrder) {
   EXPECT_EQ(shown.Pixel(7, 2), 0x00000000u);
 }
 
+// A part of the control, as a repaint of a small control over it asks for, shows exactly the pixels the
+// whole composite has there: scaled and blended layers, one hanging over the edges, one over a negative place.
+TEST(Image32, PartShowsTheWholeCompositesPixels) {
+  TestApp();
+  TImage32 control;
+  control.resize(13, 9);
+  control.Background = 0xFF000010;
+  control.Bitmap.SetSize(3, 2);
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 2; ++y) control.Bitmap.SetPixel(x, y, 0xFF000000 | static_cast<uint32_t>(x * 40 + y * 7 + 1));
+  const QRectF places[] = {QRectF(-3, -2, 9, 7), QRectF(5, 1, 11, 10), QRectF(2, 3, 3, 2)};
+  uint32_t colour = 0x80204060;
+  for (const QRectF& place : places) {
+    TBitmapLayer& layer = control.AddLayer();
+    layer.Bitmap.SetSize(4, 3);
+    for (int x = 0; x < 4; ++x)
+      for (int y = 0; y < 3; ++y) layer.Bitmap.SetPixel(x, y, colour + static_cast<uint32_t>(x * 3 + y * 11));
+    layer.Bitmap.DrawMode = dmBlend;
+    layer.Location = place;
+    colour += 0x3F102030;
+  }
+  const TBitmap32 whole = control.Composite();
+  for (const QRect part : {QRect(0, 0, 13, 9), QRect(4, 2, 5, 4), QRect(11, 7, 2, 2), QRect(0, 5, 13, 1)}) {
+    const TBitmap32 shown = control.Composite(part);
+    ASSERT_EQ(shown.Width(), part.width());
+    ASSERT_EQ(shown.Height(), part.height());
+    for (int x = 0; x < part.width(); ++x)
+      for (int y = 0; y < part.height(); ++y)
+        ASSERT_EQ(shown.Pixel(x, y), whole.Pixel(part.left() + x, part.top() + y))
+            << "part " << part.x() << "," << part.y() << " pixel " << x << "," << y;
+  }
+}
+
 TEST(Image32, OptimalScalingCentresTheLargestFittingCopy) {
   TestApp();
   TImage32 control;
