@@ -324,6 +324,8 @@ TEST_F(TWorldEditorsTest, BuildingEditorOffersFurnitureTilesAndZones) {
   EXPECT_EQ(Entries(&window, "cb_tfloor"), after("(any)", tiles));
   EXPECT_EQ(Entries(&window, "cb_groundzone"), zones);
   EXPECT_EQ(Entries(&window, "cb_addfloor"), zones);
+  for (const char* combo : {"cb_sign", "cb_twalls", "cb_tfloor"})
+    EXPECT_EQ(Find<QComboBox>(&window, combo)->currentIndex(), 0) << combo << ": Reload selects its first entry";
 }
 
 // Each control the author changes reaches its field; the rest of the record stays as the file held it.
