@@ -342,6 +342,11 @@ TEST_F(TTemplateEditorsTest, ApplyKeepsWhatNoControlShows) {
   ASSERT_TRUE(LoadZoneDefFromFile(Data("zones/kept.kep"), read, error)) << error;
   EXPECT_EQ(read.Sign, "");
   EXPECT_EQ(read.Kind, ztBank);
+  const std::string first = Lines(Data("furnitures/load.kep")).front();
+  Choose(&zones, "cb_sign", first);
+  Click(&zones, "bt_apply");
+  ASSERT_TRUE(LoadZoneDefFromFile(Data("zones/kept.kep"), read, error)) << error;
+  EXPECT_EQ(read.Sign, first) << "the index's first furniture";
 }
 
 TEST_F(TTemplateEditorsTest, WorkBenchKeepsTheFilterTheAuthorChose) {

@@ -444,7 +444,12 @@ TEST_F(TWorldEditorsTest, DungeonEnemyRowLoadsTheEditsAndReloadEmptiesThem) {
   ASSERT_TRUE(LoadDungeonDefFromFile(Data("dungeons/WarehouseLair.kep"), lair, {}));
   const TDungeonEntry& second = lair.EnemyTable[1];
   ASSERT_NE(second.ID, "none");
-  window.findChild<QTabWidget*>()->setCurrentIndex(1);  // the "Enemy List" tab
+  auto* tabs = window.findChild<QTabWidget*>();
+  ASSERT_EQ(tabs->count(), 3);
+  EXPECT_EQ(tabs->tabText(0), QString("Properties"));
+  EXPECT_EQ(tabs->tabText(1), QString("Enemy List"));
+  EXPECT_EQ(tabs->tabText(2), QString("Loot Table"));
+  tabs->setCurrentIndex(1);
   ClickReportRow(&window, "lv_enemy", 1);
   EXPECT_EQ(Find<QComboBox>(&window, "cb_npcname")->currentText().toStdString(), second.ID.str());
   EXPECT_EQ(Find<TSpinEdit>(&window, "sp_npcmin")->Value(), std::max(second.Min, 1)) << "within 1 .. 100";

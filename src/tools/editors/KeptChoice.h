@@ -49,17 +49,13 @@ class TKeptChoice {
 class TKeptSelection {
  public:
   void Bind(QListWidget* list) {
-    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [state = fState] {
-      if (!state->showing) state->chosen = true;
-    });
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [state = fState] { state->chosen = true; });
   }
 
   // Runs `select`, which selects what the record holds; that is no choice of the author's.
   template <typename F>
   void Show(F&& select) const {
-    fState->showing = true;
     select();
-    fState->showing = false;
     fState->chosen = false;
   }
 
@@ -67,7 +63,6 @@ class TKeptSelection {
 
  private:
   struct TState {
-    bool showing = false;
     bool chosen = false;
   };
   std::shared_ptr<TState> fState = std::make_shared<TState>();
