@@ -209,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadFile{"flag_not_a_word", 5, "maybe", "line 5 (fSex)"},
                       TBadFile{"ends_early", 0, "200", "ends before this line"},
                       TBadFile{"weapon_index_past_the_list", 48, "99", "line 48 (Definition)"},
+                      TBadFile{"index_below_none", 41, "-2", "line 41 (Definition)"},
                       TBadFile{"sector_outside_the_city", 393, "5", "no sector 5,0"},
                       TBadFile{"tile_off_the_map", 391, "10", "off the sector map"},
                       TBadFile{"equipped_outside_the_slots", 38, "50", "line 38 (Equipped)"},
