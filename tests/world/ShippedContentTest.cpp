@@ -12,6 +12,7 @@
 #include "base/Log.h"
 #include "content/Database.h"
 #include "support/ContentCheck.h"
+#include "support/ShippedCity.h"
 #include "support/TempFolder.h"
 #include "world/World.h"
 
@@ -83,6 +84,26 @@ TEST(ShippedContentTest, ContentWithoutWhatACityNeedsIsRefused) {
   EXPECT_FALSE(loaded.world->DatabaseLoaded());
   for (const std::string& folder : needed)
     EXPECT_NE(loaded.world->LoadError().find("data/" + folder + "/"), std::string::npos) << folder;
+}
+
+// A faction file of an older layout is skipped with the same notice as the other record files, and the
+// notice reaches the player through the world's message callback, not only the loading log.
+TEST(ShippedContentTest, AnOutdatedFactionFileIsToldThroughTheMessageCallback) {
+  TTempFolder copy;
+  fs::create_directories(copy.Path() / "data");
+  for (const auto& entry : fs::directory_iterator(kProgramFolder / "data")) {
+    if (entry.path().filename() != "factions")
+      fs::create_directory_symlink(entry.path(), copy.Path() / "data" / entry.path().filename());
+  }
+  fs::copy(kProgramFolder / "data/factions", copy.Path() / "data/factions");
+  copy.Write("data/factions/old.kep", std::string(100, 'x'));
+  SetProgramFolder(copy.Path());
+  std::vector<std::string> messages;
+  TWorld world(ShippedCitySetup(800422, 5, gmStandard, true, 2), nullptr, nullptr,
+               [&messages](std::string_view message) { messages.emplace_back(message); });
+  ASSERT_TRUE(world.DatabaseLoaded()) << world.LoadError();
+  world.Initialize(&world);
+  EXPECT_EQ(messages, std::vector<std::string>{"File Outdated: old.kep"});
 }
 
 // A copy of the shipped set with one file taken away must fail the check, naming what went missing.
