@@ -1,12 +1,14 @@
 // Building shells: definitions, ground plans, floors, rooms, windows, stairs, clearing and morphing.
 #include "citygen/Buildings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "base/Random.h"
 #include "content/Database.h"
 #include "world/World.h"
+#include "world/citizens/Citizen.h"
 #include "world/objects/Activator.h"
 #include "world/objects/Doors.h"
 
@@ -590,4 +592,32 @@ void TBuilding::MorphBuilding(const TBuildingDef* def) {
   LoadData(def);
   ConstructBuilding(Shape);
   Morphing = false;
+  MoveOutOfTheWalls();
+}
+
+void TBuilding::MoveOutOfTheWalls() {
+  if (!WorldPtr || !MapPtr) return;
+  const TMap& map = *MapPtr;
+  const auto walkable = [&map](int x, int y) {
+    const TNode* node = map.NodeAt(x, y);
+    if (!node || !node->Data || node->BlockPath) return false;
+    const TActivator* object = ObjectOn(*node);
+    return !object || !object->fBlock || AsDoor(object) != nullptr;
+  };
+  const int reach = std::max(map.MaxX, map.MaxY);
+  for (const pCreature& cell : WorldPtr->People) {
+    TCitizen* c = Deref(cell);
+    if (!c || c->CurrentMap != MapPtr) continue;
+    const TPos p = c->Position;
+    if (p.X < Location.Left || p.X > Location.Right || p.Y < Location.Top || p.Y > Location.Bottom) continue;
+    if (walkable(p.X, p.Y)) continue;
+    bool moved = false;
+    for (int r = 1; r <= reach && !moved; ++r)
+      for (int x = p.X - r; x <= p.X + r && !moved; ++x)
+        for (int y = p.Y - r; y <= p.Y + r && !moved; ++y)
+          if (std::max(std::abs(x - p.X), std::abs(y - p.Y)) == r && walkable(x, y)) {
+            c->Position = TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
+            moved = true;
+          }
+  }
 }

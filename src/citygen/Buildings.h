@@ -54,6 +54,9 @@ class TBuilding : public TBuildingAncestor {
   bool MakeRooms(int level);
   // Kills every object, drops the floors and their zones, empties the owners.
   void ClearContent();
+  // Whoever stands on the ground within the building's rectangle on a tile a rebuild made impassable (a
+  // wall, a blocking object) moves to the nearest tile it can walk on: nearest ring first, x outer, y inner.
+  void MoveOutOfTheWalls();
 
   // The zone and map of a level (-1 the ground).
   [[nodiscard]] pZone ZoneOf(int level) const;

@@ -243,6 +243,7 @@ void TWorld::DefineDungeons() {
                  TPos{static_cast<int16_t>(at.Right), static_cast<int16_t>(at.Bottom), 0}, shape);
     dungeon.LoadData(dd);
     dungeon.ConstructBuilding(shape);
+    dungeon.MoveOutOfTheWalls();
     for (pZone* holder : holders) *holder = dungeon.BaseZone;
     for (pZone* holder : onFloors.zones) *holder = dungeon.BaseZone;
     for (pMap* holder : onFloors.maps) *holder = map;

@@ -10,6 +10,7 @@
 #include "citygen/Buildings.h"
 #include "support/CityFixture.h"
 #include "support/RandomSeeds.h"
+#include "world/citizens/Citizen.h"
 #include "world/objects/Activator.h"
 #include "world/objects/Doors.h"
 
@@ -341,6 +342,29 @@ TEST(ClearContentTest, MorphingDropsTheFloorsKeepsTheZoneRecordAndRemovesGroundR
   b.ClearContent();
   EXPECT_TRUE(f.Sector()->Activators.empty());
   EXPECT_EQ(b.Entrance, nullptr);
+}
+
+// A rebuild may raise a wall where someone stood outside the old plan: they step to the nearest tile they can
+// walk on (the nearest ring first, x outer, y inner); people on open tiles stay.
+TEST(ClearContentTest, MorphingMovesWhoeverAWallNowCoversToTheNearestOpenTile) {
+  TCityFixture f;
+  f.AddZoneDef("hall", ztOffice);
+  const TBuildingDef* def = f.AddBuildingDef("hq", ztOffice, bsSmall, "hall");
+  TBuilding& b = f.AddBuilding(10, 10, 19, 17);
+  f.Construct(b, def);
+  TWorld& w = f.World();
+  const pCreature walled = w.BuildNPC(&w, 0, TPos{10, 12, 0}, f.Sector());  // in the west wall
+  const pCreature inside = w.BuildNPC(&w, 0, TPos{12, 12, 0}, f.Sector());
+  const pCreature outside = w.BuildNPC(&w, 0, TPos{9, 12, 0}, f.Sector());
+  RandSeed = 2;
+  b.MorphBuilding(def);
+  ASSERT_TRUE(f.Sector()->NodeAt(10, 12)->BlockPath) << "the wall stands again";
+  const TCitizen& c = *walled->Get();
+  EXPECT_TRUE(c.IsWalkable(c.Position)) << c.Position.X << "," << c.Position.Y;
+  EXPECT_EQ(std::max(std::abs(c.Position.X - 10), std::abs(c.Position.Y - 12)), 1);
+  EXPECT_EQ(c.Position, (TPos{9, 11, 0})) << "the first of the nearest ring";
+  EXPECT_EQ(inside->Get()->Position, (TPos{12, 12, 0}));
+  EXPECT_EQ(outside->Get()->Position, (TPos{9, 12, 0}));
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ struct TCatalogueEntry {
 
 const TCatalogueEntry kCatalogue[] = {
     {"Standard5x5", 5, gmStandard, 2, 0x988496387ebf89e0, 0x073a9a7909b05857},
-    {"Police8x8", 8, gmPolice, 2, 0xe0fc15efc86d09bb, 0x8641dfc38a357f92},
+    {"Police8x8", 8, gmPolice, 2, 0x3621ab3918459f1a, 0xc44edf38433ceead},
     {"Zombie8x8", 8, gmZombie, 2, 0xf36c3bad8b4b107b, 0x3f7200f9a1fb0748},
-    {"GangWar12x12", 12, gmGangWar, 3, 0x029ec310a2ade6a0, 0x35f940427e43f4a6},
+    {"GangWar12x12", 12, gmGangWar, 3, 0x465d19456ca5ffa6, 0x58d9ec67fe31d5ad},
 };
 
 void PrintTo(const TCatalogueEntry& entry, std::ostream* out) { *out << entry.Name; }
