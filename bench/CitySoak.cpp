@@ -48,6 +48,7 @@ int Soak(int size, TGameMode mode, int turns) {
       if (++faults <= kShownFaults) std::printf("  %s: %s\n", when.c_str(), fault.c_str());
   };
   report("after generation", CityFaults(*world, generatedPeople));
+  report("after generation", UnplayableCityFaults(*world));
   size_t logFaults = 0;
   double turnSeconds = 0;
   for (int turn = 1; turn <= turns; ++turn) {

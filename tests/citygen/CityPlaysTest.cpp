@@ -13,6 +13,7 @@
 #include "base/Files.h"
 #include "support/CityChecks.h"
 #include "support/CityDigest.h"
+#include "support/CityFixture.h"
 #include "support/ShippedCity.h"
 #include "support/WorldBuilder.h"
 #include "world/World.h"
@@ -68,6 +69,7 @@ TPlayed Play(const TPlayCase& c) {
   // Nobody is born during play; the list only shrinks by the rules.
   const size_t generatedPeople = world->People.size();
   Report(played.faults, "after generation", CityFaults(*world, generatedPeople));
+  Report(played.faults, "after generation", UnplayableCityFaults(*world));
   played.generated = CityDigestText(*world);
   for (int turn = 1; turn <= kTurns; ++turn) {
     world->ProtoLife(world->CurrentMap);
@@ -155,6 +157,47 @@ TEST(CityChecksTest, NameEachPlantedFault) {
     EXPECT_TRUE(named) << "planted: " << plant.Fault << "; found: "
                        << (faults.empty() ? std::string("nothing") : faults.front());
   }
+}
+
+// A new city's playability: a sound building with a street passes; a person in a wall, and an entrance and
+// a stair walled off from the street, are named.
+TEST(CityChecksTest, NameWhatMakesANewCityUnplayable) {
+  TCityFixture f;
+  auto road = std::make_unique<TNodeData>(*f.Tile("pave"));
+  road->ID = "road";
+  road->Terrain = ntRoad;
+  const TNodeData* street = road.get();
+  f.DB().Nodes.push_back(std::move(road));
+  for (int x = 0; x < 63; ++x) f.Sector()->NodeAt(x, 5)->Data = street;
+  f.AddZoneDef("hall", ztOffice);
+  TBuilding& b = f.AddBuilding(10, 10, 19, 17);
+  f.Construct(b, f.AddBuildingDef("office", ztOffice, bsSmall, "hall", {"hall"}));
+  TWorld& w = f.World();
+  const pCreature walker = w.BuildNPC(&w, 0, TPos{30, 30, 0}, f.Sector());
+  walker->Get()->fAlive = true;
+  ASSERT_EQ(UnplayableCityFaults(w), std::vector<std::string>{}) << "the sound city";
+
+  walker->Get()->Position = TPos{10, 12, 0};
+  // A hedge all round the building, a cell off its walls.
+  const auto hedge = [&f](int x, int y) {
+    f.Sector()->NodeAt(x, y)->Data = f.Tile("hedge");
+    f.Sector()->NodeAt(x, y)->BlockPath = true;
+  };
+  for (int i = 8; i <= 21; ++i) {
+    hedge(i, 8);
+    hedge(i, 19);
+  }
+  for (int i = 8; i <= 19; ++i) {
+    hedge(8, i);
+    hedge(21, i);
+  }
+  const std::vector<std::string> faults = UnplayableCityFaults(w);
+  const auto named = [&faults](const std::string& part) {
+    return std::count_if(faults.begin(), faults.end(),
+                         [&part](const std::string& fault) { return fault.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(named("stands on a tile it cannot walk on [0,0] at 10,12"), 1);
+  EXPECT_EQ(named("cannot be reached from the street"), 2) << "the entrance and the stair";
 }
 
 // The log keeps the fault lines only: one turned into a fault by replacing, one completed by appending.

@@ -34,6 +34,20 @@ class TChecker {
     return faults;
   }
 
+  std::vector<std::string> RunPlayable() {
+    for (size_t i = 0; i < w.People.size(); ++i) {
+      const TCitizen* c = Deref(w.People[i]);
+      if (!c || !c->fAlive || !c->CurrentMap || !KnownMap(c->CurrentMap)) continue;
+      if (!c->CurrentMap->NodeAt(c->Position.X, c->Position.Y) || !c->IsWalkable(c->Position))
+        Fault(std::string("person ").append(std::to_string(i)) + " '" + c->Name +
+              "' stands on a tile it cannot walk on " + MapName(c->CurrentMap) + " at " + At(c->Position));
+    }
+    for (int x = 0; x < w.Settings.CityWidth; ++x)
+      for (int y = 0; y < w.Settings.CityHeight; ++y)
+        if (const TMap* sector = w.SectorMap(x, y)) Reachable(*sector);
+    return faults;
+  }
+
  private:
   static std::string MapName(const TMap* map) {
     if (!map) return "nil";
@@ -185,6 +199,67 @@ class TChecker {
     }
   }
 
+  // A tile a walker may step onto: terrain that does not block and no blocking object but a door.
+  static bool Passable(const TMap& map, int x, int y) {
+    const TNode* node = map.NodeAt(x, y);
+    if (!node || !node->Data || node->BlockPath) return false;
+    const TActivator* object = ObjectOn(*node);
+    return !object || !object->fBlock || object->kind() == atDoor;
+  }
+
+  static bool Street(const TNode& node) {
+    return node.Data && node.Data->Terrain >= ntRoad && node.Data->Terrain <= ntRoadBlockW &&
+           node.Data->Terrain != ntGrass && node.Data->Terrain != ntWater;
+  }
+
+  // Every building's entrance and ground stair can be walked to from the sector's streets (eight
+  // neighbours, through doors); the target's own object never stops the walk onto it.
+  void Reachable(const TMap& sector) {
+    std::vector<const TActivator*> targets;
+    for (const PBuildingAncestor& cell : sector.Buildings) {
+      const auto* b = dynamic_cast<const TBuilding*>(Deref(cell));
+      if (!b) continue;
+      for (const pActivator& t : {b->Entrance, b->GetStairUp(-1)})
+        if (const TActivator* a = Deref(t); a && a->CurrentMap == &sector) targets.push_back(a);
+    }
+    if (targets.empty()) return;
+    const auto index = [&sector](int x, int y) {
+      return static_cast<size_t>(x) * sector.MaxY + static_cast<size_t>(y);
+    };
+    std::vector<bool> seen(static_cast<size_t>(sector.MaxX) * sector.MaxY, false);
+    std::vector<TPos> todo;
+    bool streets = false;
+    for (int x = 0; x < sector.MaxX; ++x)
+      for (int y = 0; y < sector.MaxY; ++y)
+        if (Street(*sector.NodeAt(x, y)) && Passable(sector, x, y)) {
+          streets = true;
+          seen[index(x, y)] = true;
+          todo.push_back(TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0});
+        }
+    if (!streets) return;
+    std::set<std::pair<int, int>> wanted;
+    for (const TActivator* a : targets) wanted.insert({a->Position.X, a->Position.Y});
+    while (!todo.empty()) {
+      const TPos p = todo.back();
+      todo.pop_back();
+      for (int x = p.X - 1; x <= p.X + 1; ++x) {
+        for (int y = p.Y - 1; y <= p.Y + 1; ++y) {
+          if (!sector.OnMap(x, y) || seen[index(x, y)]) continue;
+          const bool target = wanted.count({x, y}) != 0;
+          if (!target && !Passable(sector, x, y)) continue;
+          seen[index(x, y)] = true;
+          // A target is reached, not walked through unless it is passable itself.
+          if (!target || Passable(sector, x, y))
+            todo.push_back(TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0});
+        }
+      }
+    }
+    for (const TActivator* a : targets)
+      if (!seen[index(a->Position.X, a->Position.Y)])
+        Fault(std::string("map ").append(MapName(&sector)) + " object #" + std::to_string(a->UniqueID) + " '" +
+              a->Name + "' at " + At(a->Position) + " cannot be reached from the street");
+  }
+
   const TWorld& w;
   size_t fMaxPeople;
   std::set<const TMap*> maps;
@@ -194,6 +269,10 @@ class TChecker {
 }  // namespace
 
 std::vector<std::string> CityFaults(const TWorld& world, size_t maxPeople) { return TChecker(world, maxPeople).Run(); }
+
+std::vector<std::string> UnplayableCityFaults(const TWorld& world) {
+  return TChecker(world, world.People.size()).RunPlayable();
+}
 
 bool IsFaultLine(std::string_view line) {
   const auto has = [line](std::string_view part) { return line.find(part) != std::string_view::npos; };

@@ -17,6 +17,11 @@ class TWorld;
 // the people list holds each person once, at most `maxPeople` of them.
 std::vector<std::string> CityFaults(const TWorld& world, size_t maxPeople);
 
+// What makes a freshly generated city unplayable, one text per fault: a living citizen on a tile it cannot
+// walk on, a building's entrance or ground stair that cannot be walked to (eight neighbours, through doors)
+// from its sector's streets. Only for a new city: off the viewed map people walk through anything.
+std::vector<std::string> UnplayableCityFaults(const TWorld& world);
+
 // Whether a log line reports a fault: a caught exception, a generation step that failed, or a citizen whose
 // state could not build its orders where the rules do not expect it.
 [[nodiscard]] bool IsFaultLine(std::string_view line);
