@@ -48,7 +48,15 @@ struct TPlayed {
   std::string generated;  // digest texts
   std::string lived;
   std::vector<std::string> faults;
+  long zombiesGenerated = 0;  // living zombies
+  long zombiesLived = 0;
 };
+
+long LivingZombies(const TWorld& world) {
+  return std::count_if(world.People.begin(), world.People.end(), [](const pCreature& cell) {
+    return IsCreatureAlive(cell) && cell->Get()->Job == jtZombie;
+  });
+}
 
 void Report(std::vector<std::string>& into, const std::string& when, const std::vector<std::string>& found) {
   for (const std::string& fault : found) into.push_back(when + ": " + fault);
@@ -71,12 +79,14 @@ TPlayed Play(const TPlayCase& c) {
   Report(played.faults, "after generation", CityFaults(*world, generatedPeople));
   Report(played.faults, "after generation", UnplayableCityFaults(*world));
   played.generated = CityDigestText(*world);
+  played.zombiesGenerated = LivingZombies(*world);
   for (int turn = 1; turn <= kTurns; ++turn) {
     world->ProtoLife(world->CurrentMap);
     if (turn % 100 == 0)
       Report(played.faults, std::string("turn ").append(std::to_string(turn)), CityFaults(*world, generatedPeople));
   }
   played.lived = CityDigestText(*world);
+  played.zombiesLived = LivingZombies(*world);
   Report(played.faults, "log", log.Faults);
   return played;
 }
@@ -89,6 +99,13 @@ TEST_P(CityPlaysTest, LivesThreeHundredTurnsSoundlyAndTheSameTwice) {
   const size_t shown = std::min<size_t>(first.faults.size(), 20);
   for (size_t i = 0; i < shown; ++i) ADD_FAILURE() << first.faults[i];
   EXPECT_TRUE(first.faults.empty()) << first.faults.size() << " faults, the first " << shown << " shown";
+  // Only Zombie Mode unleashes zombies; no other mode makes or raises one.
+  if (GetParam().Mode == gmZombie) {
+    EXPECT_GT(first.zombiesGenerated, 0);
+  } else {
+    EXPECT_EQ(first.zombiesGenerated, 0) << "after generation";
+    EXPECT_EQ(first.zombiesLived, 0) << "after " << kTurns << " turns";
+  }
 
   const TPlayed second = Play(GetParam());
   EXPECT_EQ(FirstDifference(first.generated, second.generated), "") << "after generation";

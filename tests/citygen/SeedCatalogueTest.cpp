@@ -28,10 +28,10 @@ struct TCatalogueEntry {
 };
 
 const TCatalogueEntry kCatalogue[] = {
-    {"Standard5x5", 5, gmStandard, 2, 0x988496387ebf89e0, 0x073a9a7909b05857},
-    {"Police8x8", 8, gmPolice, 2, 0x3621ab3918459f1a, 0xc44edf38433ceead},
-    {"Zombie8x8", 8, gmZombie, 2, 0xf36c3bad8b4b107b, 0x3f7200f9a1fb0748},
-    {"GangWar12x12", 12, gmGangWar, 3, 0x465d19456ca5ffa6, 0x58d9ec67fe31d5ad},
+    {"Standard5x5", 5, gmStandard, 2, 0x436fe11f2a6edaf3, 0x3221a286f40567ba},
+    {"Police8x8", 8, gmPolice, 2, 0x1b2703c2442b98de, 0xe81f20d1aa6d6ee3},
+    {"Zombie8x8", 8, gmZombie, 2, 0xe0fd9d9a4919a0ec, 0xaa49985a8ba4ef3e},
+    {"GangWar12x12", 12, gmGangWar, 3, 0xcefa433ff4aff4cc, 0x6f47c995f0b1d368},
 };
 
 void PrintTo(const TCatalogueEntry& entry, std::ostream* out) { *out << entry.Name; }
