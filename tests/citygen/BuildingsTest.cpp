@@ -230,6 +230,22 @@ TEST(PlaceStairsTest, ThreeFloorsGetTheirStairsAndLinks) {
   }
   EXPECT_EQ(b.LevelMap(1)->ExitUp, b.LevelMap(2));
   EXPECT_EQ(CountKind(*sector, atStair), 1);
+  // A floor's tiles take their flags from their terrain: its walls and the void around block sight and steps.
+  for (int k = 0; k < 3; ++k) {
+    const TMap& floor = *b.LevelMap(k);
+    for (int x = 0; x < floor.MaxX; ++x)
+      for (int y = 0; y < floor.MaxY; ++y) {
+        const TNode& node = *floor.NodeAt(x, y);
+        ASSERT_EQ(node.BlockVision, node.Data->BlockView) << k << " at " << x << "," << y;
+        ASSERT_EQ(node.BlockPath, node.Data->Block) << k << " at " << x << "," << y;
+      }
+  }
+  // The floors run until the first "none": a floor named after it is not built.
+  TBuildingDef* gap = f.AddBuildingDef("gap", ztHousing, bsSmall, "flat", {"flat", "none", "flat"});
+  TBuilding& gapped = f.AddBuilding(30, 30, 39, 37);
+  f.Construct(gapped, gap);
+  EXPECT_EQ(gapped.Levels, 1);
+  EXPECT_EQ(gapped.LevelMaps.size(), 1u);
 }
 
 // A building two cells wide is all wall: no stair finds a place, nothing is linked, a line says so.

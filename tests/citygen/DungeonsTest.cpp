@@ -147,7 +147,8 @@ TEST(DungeonTest, LockLevelsAroundTheirBase) {
         EXPECT_GE(box.LockStrength, k.lo);
         EXPECT_LE(box.LockStrength, k.hi);
         EXPECT_EQ(box.Security, 0);
-        if (box.LockStrength > 0) { EXPECT_TRUE(box.fLocked); }
+        // A value of 0 leaves the lock as furnishing left it: chests are made locked.
+        EXPECT_TRUE(box.fLocked) << "level " << k.lockLevel;
       }
     }
   }

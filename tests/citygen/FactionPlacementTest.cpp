@@ -334,6 +334,21 @@ TEST(FactionPlacementTest, HeadquartersRebuiltLockedAndGuarded) {
       EXPECT_NE(std::find(house.Owners.begin(), house.Owners.end(), w.People[i]), house.Owners.end());
     }
   }
+  // A headquarters whose definition is of the dungeon kind (16) is rebuilt but neither guarded nor locked.
+  TStreet s(1, {0});
+  TWorld& w = s.f.World();
+  s.f.AddNpcDef("guard", jtGuard, "crew");
+  s.AddFaction("crew", false, "GangHQ")->PowerRating = 0;
+  for (const auto& def : w.DB->Buildings)
+    if (def->NameID == "GangHQ") def->Kind = ztDungeon;
+  RandSeed = 2;
+  w.AddFactions();
+  const auto& house = dynamic_cast<const TBuilding&>(*s.f.Sector()->Buildings.front()->Get());
+  ASSERT_EQ(house.Data, s.hideout);
+  EXPECT_EQ(house.Category, ztDungeon);
+  EXPECT_TRUE(w.People.empty()) << "no guard";
+  for (const pActivator& cell : house.GetActivatorList(atContainer))
+    EXPECT_LT(dynamic_cast<const TLockable&>(*cell->Get()).LockStrength, 100);
 }
 
 // Twelve residents one sector off, a stranger two off and a cop: power 40 takes Trunc(4.8) = 4 of the twelve,

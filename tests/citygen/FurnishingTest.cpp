@@ -211,6 +211,15 @@ TEST(FurnishLevelTest, BedTriesCountOwnerPlacesAndASignGoesBesideTheDoor) {
                                    : TPos{static_cast<int16_t>(door.X - 1), door.Y, 0};
     EXPECT_EQ(signs[0]->Position, expected) << seed << " door " << door.X << "," << door.Y;
   }
+  // A room of one or two spots: the first bed takes the first, every try of the other two fails on it, and
+  // each try counts, 1 + 100 + 100.
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    TCityFixture f;
+    RandSeed = seed;
+    TBuilding& b = Furnished(f, ztHousing, {{"Bed", 3, 3}}, 13, 12);
+    EXPECT_EQ(Furniture(*b.BaseZone, "Bed").size(), 1u) << seed;
+    EXPECT_EQ(b.BaseZone->OwnerCnt, 201) << seed;
+  }
 }
 
 TEST(OwnershipTest, ResidentsClaimAndGiveUpAndFactionsClaimEveryLevel) {

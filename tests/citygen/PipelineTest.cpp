@@ -9,6 +9,7 @@
 
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Random.h"
 #include "content/DisplayTexts.h"
 #include "citygen/Buildings.h"
 #include "support/CityDigest.h"
@@ -177,6 +178,58 @@ TEST(PipelineTest, LogLinksAndCounters) {
   // Population runs the gauge over the beds, one person each; guards and soldiers come after it.
   EXPECT_GT(city.gauge.max, 0);
   EXPECT_EQ(city.gauge.position, city.gauge.max);
+}
+
+// Each sector's seed is its own Random(65000), drawn sector by sector (x outer, y inner) and logged with it;
+// the start sector is the two draws right after the sector pass; at the end every sector tile takes its hit
+// points and flags from its terrain, with no smoke and no heat.
+TEST(PipelineTest, SectorSeedsTheStartSectorAndTheTileReset) {
+  SetProgramFolder(kProgramFolder);
+  TRecordingLog log;
+  TRecordingGauge gauge;
+  TWorld world(CitySetup(77, gmStandard), &log, &gauge);
+  ASSERT_TRUE(world.DatabaseLoaded());
+  world.MyAddr = &world;
+  TRandomTrace trace;
+  world.BuildCityWorld();
+  std::vector<int32_t> seeds;
+  for (const TRandomDraw& d : trace.Draws())
+    if (d.n == 65000) seeds.push_back(d.result);
+  ASSERT_EQ(seeds.size(), 25u);
+  std::vector<std::string> lines;
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y) {
+      const int32_t seed = seeds[static_cast<size_t>(x * 5 + y)];
+      EXPECT_EQ(world.SectorMap(x, y)->Seed, seed) << x << "," << y;
+      lines.push_back("- Create Region [" + std::to_string(x) + "," + std::to_string(y) + "] - Seed:" +
+                      std::to_string(seed));
+    }
+  const std::vector<std::string> texts = log.Texts();
+  const auto logged = [&texts](const std::string& line) {
+    return std::any_of(texts.begin(), texts.end(), [&line](const std::string& t) { return t.starts_with(line); });
+  };
+  EXPECT_TRUE(logged(lines.back())) << lines.back();
+  for (int x = 0; x < 5; ++x)
+    for (int y = 0; y < 5; ++y)
+      for (const auto& column : world.SectorMap(x, y)->Nodes)
+        for (const TNode& node : column) {
+          ASSERT_NE(node.Data, nullptr);
+          ASSERT_EQ(node.HP, node.Data->Health) << x << "," << y;
+          ASSERT_EQ(node.BlockVision, node.Data->BlockView) << x << "," << y;
+          ASSERT_EQ(node.BlockPath, node.Data->Block) << x << "," << y;
+          ASSERT_EQ(node.SmokeLevel, 0);
+          ASSERT_EQ(node.Heat, 0);
+        }
+
+  // The same city again, whole: its viewed sector is the one the two draws after the sector pass name.
+  const int32_t cx = Random(5);
+  const int32_t cy = Random(5);
+  TCity city(CitySetup(77, gmStandard));
+  ASSERT_TRUE(city.world->Initialized);
+  const TMap* start = city.world->CurrentMap;
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->PosX, cx);
+  EXPECT_EQ(start->PosY, cy);
 }
 
 // The sector pass counts one per sector after a first step; each ring of building contents a sixth.

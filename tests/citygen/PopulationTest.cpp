@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Random.h"
@@ -161,13 +162,30 @@ TEST_F(PopulateWorldTest, GangWarHasNoCopsAndRecruitingStopsWithoutOfficeWorkers
   EXPECT_EQ(WithJob(jtOfficeWorker), 0);
 }
 
+// (3 + 1) div 4 + 2 picks; a person may be hit twice. Each pick draws the zombie template (two here), then
+// the person, who takes that template.
 TEST_F(PopulateWorldTest, ZombieModeTurnsAFewPeople) {
+  f.AddNpcDef("ghoul", jtZombie, "zombie");
   TWorld& w = f.World();
   w.Settings.GameMode = gmZombie;
+  RandSeed = 9;
+  TRandomTrace trace;
   w.PopulateWorld(&w);
-  // (3 + 1) div 4 + 2 picks; a person may be hit twice.
   EXPECT_GE(WithJob(jtZombie), 1);
   EXPECT_LE(WithJob(jtZombie), 3);
+  const std::vector<TRandomDraw>& d = trace.Draws();
+  const auto people = static_cast<int32_t>(w.People.size());
+  std::vector<std::pair<int32_t, int32_t>> picks;  // (template, person)
+  for (size_t i = 0; i + 1 < d.size(); ++i)
+    if (d[i].n == 2 && d[i + 1].n == people) picks.push_back({d[i].result, d[i + 1].result});
+  ASSERT_EQ(picks.size(), 3u);
+  for (size_t k = 0; k < picks.size(); ++k) {
+    const auto [which, person] = picks[k];
+    bool hitLater = false;
+    for (size_t j = k + 1; j < picks.size(); ++j) hitLater = hitLater || picks[j].second == person;
+    if (hitLater) continue;
+    EXPECT_EQ(w.People[static_cast<size_t>(person)]->Get()->NpcID, which == 0 ? "zombie" : "ghoul") << k;
+  }
 }
 
 }  // namespace
