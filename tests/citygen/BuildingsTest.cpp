@@ -119,9 +119,22 @@ TEST(BuildLShapeTest, EachLPlotCutsItsQuarter) {
     f.AddZoneDef("shop", ztMiscShop);
     const TBuildingDef* def = f.AddBuildingDef("shop", ztMiscShop, bsSmall, "shop");
     TBuilding& b = f.AddBuilding(10, 10, 26, 26, k.look);
+    RandSeed = 3;
+    TRandomTrace trace;
     f.Construct(b, def);
     const TMap& m = *f.Sector();
     const int look = k.look;
+    // The door's places in order: along the inner row west to east, then down the inner column, one draw.
+    std::vector<TPos> places;
+    const auto at = [](int x, int y) { return TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0}; };
+    for (int x = k.rx0; x <= k.rx1; ++x) places.push_back(at(x, k.wy));
+    for (int y = k.cy0; y <= k.cy1; ++y) places.push_back(at(k.wx, y));
+    const auto& draws = trace.Draws();
+    const auto pick = std::find_if(draws.begin(), draws.end(),
+                                   [&places](const TRandomDraw& d) { return d.n == static_cast<int32_t>(places.size()); });
+    ASSERT_NE(pick, draws.end()) << look;
+    ASSERT_NE(b.Entrance, nullptr);
+    EXPECT_EQ(b.Entrance->Get()->Position, places[static_cast<size_t>(pick->result)]) << look;
     for (int x = k.ox0; x <= k.ox1; ++x)
       for (int y = k.oy0; y <= k.oy1; ++y) {
         EXPECT_FALSE(m.NodeAt(x, y)->Data->Indoor) << look << " at " << x << "," << y;

@@ -361,10 +361,13 @@ TEST(FactionPlacementTest, IllegalFactionRecruitsByPowerAndThugShare) {
     const char* before;
     const char* after;
     int thugLines, joinLines;
+    int power = 40;
   } cases[] = {{false, "UWWWWWWWWWWW", "UTTWWWWWWWWW", 2, 0},
                {true, "UWWWWWWWWWWW", "uwTTWWWWWWWW", 2, 2},
                {false, "CCCCWWWWWWWW", "CCCCWWWWWWWW", 0, 0},
-               {false, "CPPPWWWWWWWW", "CTTPWWWWWWWW", 2, 0}};
+               {false, "CPPPWWWWWWWW", "CTTPWWWWWWWW", 2, 0},
+               // Power 250 takes no more than the twelve there are: six thugs.
+               {false, "UWWWWWWWWWWW", "UTTTTTTWWWWW", 6, 0, 250}};
   const auto jobOf = [](char c) {
     switch (std::toupper(c)) {
       case 'U': return jtUnemployed;
@@ -378,7 +381,7 @@ TEST(FactionPlacementTest, IllegalFactionRecruitsByPowerAndThugShare) {
     TStreet s(4, {1});
     TWorld& w = s.f.World();
     TLocalFaction* crew = s.AddFaction("crew", false, "GangHQ");
-    crew->PowerRating = 40;
+    crew->PowerRating = static_cast<uint8_t>(k.power);
     crew->ThugPercent = 50;
     for (TJobType job : {jtUnemployed, jtOfficeWorker, jtCourier}) crew->Jobs[job] = k.takesCivilJobs;
     s.f.AddNpcDef("crewthug", jtThug, "crew");

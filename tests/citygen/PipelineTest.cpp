@@ -190,6 +190,13 @@ TEST(PipelineTest, SectorSeedsTheStartSectorAndTheTileReset) {
   TWorld world(CitySetup(77, gmStandard), &log, &gauge);
   ASSERT_TRUE(world.DatabaseLoaded());
   world.MyAddr = &world;
+  // Streets are painted over the pavement by their tile alone: road tiles that differ from it in hit points
+  // and sight show that the end of generation takes them from the tile.
+  for (const auto& tile : world.DB->Nodes)
+    if (tile->Terrain >= ntRoadLineV && tile->Terrain <= ntRoadBlockW) {
+      tile->Health = static_cast<decltype(tile->Health)>(tile->Health + 7);
+      tile->BlockView = !tile->BlockView;
+    }
   TRandomTrace trace;
   world.BuildCityWorld();
   std::vector<int32_t> seeds;
