@@ -303,6 +303,13 @@ TEST(DrawRoadTest, A64TileSectorLeavesItsLastColumnAndRowPavement) {
       EXPECT_EQ(down.map.NodeAt(k, 63)->Data->ID, ".") << k;
     }
   }
+  // A bend in the last plot row and column draws its centre lines to the plot's own edge, not beyond.
+  TRoadWorld corner(64, 64);
+  corner.world->DrawRoad(&corner.map, 6, 6, {false, true, true, false});
+  for (int k = 0; k < 64; ++k) {
+    EXPECT_EQ(corner.map.NodeAt(63, k)->Data->ID, ".") << k;
+    EXPECT_EQ(corner.map.NodeAt(k, 63)->Data->ID, ".") << k;
+  }
 }
 
 }  // namespace
