@@ -261,6 +261,22 @@ TEST(PlaceStairsTest, ThreeFloorsGetTheirStairsAndLinks) {
   EXPECT_EQ(gapped.LevelMaps.size(), 1u);
 }
 
+// Content without a void tile leaves a floor's cells outside the building without terrain; laying the
+// floor out passes over them.
+TEST(PlaceStairsTest, AFloorWithoutAVoidTileKeepsItsOuterCellsBare) {
+  TCityFixture f;
+  auto& tiles = f.DB().Nodes;
+  tiles.erase(std::remove_if(tiles.begin(), tiles.end(), [](const auto& t) { return t->Terrain == ntVoid; }),
+              tiles.end());
+  f.AddZoneDef("flat", ztHousing);
+  TBuilding& b = f.AddBuilding(10, 10, 19, 17);
+  f.Construct(b, f.AddBuildingDef("house", ztHousing, bsSmall, "flat", {"flat"}));
+  ASSERT_EQ(b.Levels, 1);
+  const TMap& floor = *b.LevelMap(0);
+  EXPECT_EQ(floor.NodeAt(0, 0)->Data, nullptr);
+  EXPECT_EQ(floor.NodeAt(2, 2)->Data, f.Tile("floor"));
+}
+
 // A building two cells wide is all wall: no stair finds a place, nothing is linked, a line says so.
 TEST(PlaceStairsTest, ABuildingWithoutPlaceGetsNoStairs) {
   TCityFixture f;
