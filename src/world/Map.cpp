@@ -124,6 +124,35 @@ void TMapObjects::Clear() { static_cast<void>(TakeAll()); }
 
 const TListedObjects& TMapObjects::OfKind(TActivatorType kind) const noexcept { return fByKind[KindList(kind)]; }
 
+void TTileLink::Set(const pActivator& cell) {
+  if (!cell) {
+    reset();
+    return;
+  }
+  if (fSlot != 0) {
+    Table()[fSlot] = cell;
+    return;
+  }
+  std::vector<uint32_t>& free = FreeSlots();
+  if (free.empty()) {
+    Table().push_back(cell);
+    fSlot = static_cast<uint32_t>(Table().size() - 1);
+  } else {
+    fSlot = free.back();
+    free.pop_back();
+    Table()[fSlot] = cell;
+  }
+}
+
+void TTileLink::reset() noexcept {
+  if (fSlot == 0) return;
+  const uint32_t slot = fSlot;
+  fSlot = 0;
+  // Out of the table first: dropping the last reference may free the cell, and its object may touch tiles.
+  const pActivator cell = std::move(Table()[slot]);
+  FreeSlots().push_back(slot);
+}
+
 TMap::~TMap() {
   // Buildings first: they free their upper floors with everything on those.
   const TBuildingList buildings = Buildings;

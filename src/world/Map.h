@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/Compact.h"
 #include "base/Text.h"
 #include "content/Types.h"
 #include "content/WorldRecords.h"
@@ -24,20 +26,71 @@ struct TEffect {
 
 using TEffectList = std::vector<TEffect>;
 
-// One tile. Every map holds thousands, so the small fields are packed together after the large ones, and the
-// effect ID is an interned number: effect IDs are few.
+// A tile's link to the object standing on it in four bytes: a number into a process-wide table of cell
+// references, where the link's reference is held for as long as the link holds it. Reads, compares and
+// converts as a pActivator; a nil link has number 0 and takes no entry.
+class TTileLink {
+ public:
+  TTileLink() = default;
+  TTileLink(const pActivator& cell) { Set(cell); }
+  TTileLink(const TTileLink& other) { Set(other.Get()); }
+  TTileLink(TTileLink&& other) noexcept : fSlot(other.fSlot) { other.fSlot = 0; }
+  TTileLink& operator=(const TTileLink& other) {
+    if (this != &other) Set(other.Get());
+    return *this;
+  }
+  TTileLink& operator=(TTileLink&& other) noexcept {
+    if (this != &other) {
+      reset();
+      fSlot = other.fSlot;
+      other.fSlot = 0;
+    }
+    return *this;
+  }
+  TTileLink& operator=(const pActivator& cell) {
+    Set(cell);
+    return *this;
+  }
+  ~TTileLink() { reset(); }
+
+  // The entry stays where it is while the link holds it: the table never moves its entries.
+  const pActivator& Get() const { return Table()[fSlot]; }
+  operator const pActivator&() const { return Get(); }
+  explicit operator bool() const { return static_cast<bool>(Get()); }
+  void reset() noexcept;
+  friend bool operator==(const TTileLink& a, const pActivator& b) { return a.Get() == b; }
+
+ private:
+  void Set(const pActivator& cell);
+  // Entry 0 stays nil. Never destroyed: tiles freed at program exit still release their entries.
+  static std::deque<pActivator>& Table() {
+    static auto* table = new std::deque<pActivator>(1);
+    return *table;
+  }
+  static std::vector<uint32_t>& FreeSlots() {
+    static auto* freeSlots = new std::vector<uint32_t>;
+    return *freeSlots;
+  }
+  uint32_t fSlot = 0;
+};
+
+inline TActivator* Deref(const TTileLink& link) { return Deref(link.Get()); }
+
+// One tile. Every map holds thousands (a 20 x 20 city over two million), so each field is as small as its
+// values allow: the terrain and the object are numbers into tables, the effect ID an interned number.
 struct TNode {
-  const TNodeData* Data = nullptr;  // shared terrain definition, not owned
-  pActivator Activator;             // the one object standing here, or nil
   int32_t HP = 0;
-  TInternedString<128, uint16_t> EffectID = kNone;  // timed tile effect; "none" when there is none
-  int16_t Effect = -1;              // mark sprite; -1 none
-  int16_t EffectDuration = 0;       // counted down on the viewed map only
+  TCompactPtr<const TNodeData> Data;  // shared terrain definition, not owned
+  TTileLink Activator;       // the one object standing here, or nil
+  int16_t Effect = -1;       // mark sprite; -1 none
+  int16_t EffectDuration = 0;  // counted down on the viewed map only
   int16_t SmokeLevel = 0;
   int16_t Heat = 0;
+  TInternedString<128, uint16_t> EffectID = kNone;  // timed tile effect; "none" when there is none
   bool BlockVision = false;
   bool BlockPath = false;
 };
+static_assert(sizeof(TNode) <= 24, "a tile stays within 24 bytes");
 
 // The object standing on the tile; nil when there is none or it is gone.
 inline TActivator* ObjectOn(const TNode& node) { return Deref(node.Activator); }

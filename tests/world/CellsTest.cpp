@@ -3,6 +3,7 @@
 
 #include "support/WorldBuilder.h"
 #include "world/Cells.h"
+#include "world/Map.h"
 #include "world/objects/Doors.h"
 
 namespace {
@@ -55,6 +56,55 @@ TEST(CellsTest, CellReadsEmptyWhileItsObjectIsBeingFreed) {
   EXPECT_TRUE(cell->Empty());
   cell.reset();
   EXPECT_TRUE(watch.expired()) << "the cell is freed with its last holder";
+}
+
+// A tile's link holds its object's cell as a reference would: the cell lives while only tiles link it, each
+// copy of a tile holds a link of its own, and a link dropped or overwritten lets the cell go.
+TEST(CellsTest, TileLinksHoldTheirCellsLikeReferences) {
+  bool destroyed[2] = {false, false};
+  pActivator first = NewCell<TActivator>(std::make_unique<TProbe>(&destroyed[0]));
+  pActivator second = NewCell<TActivator>(std::make_unique<TProbe>(&destroyed[1]));
+  const std::weak_ptr<TCell<TActivator>> watchFirst = first;
+  const std::weak_ptr<TCell<TActivator>> watchSecond = second;
+
+  TNode tile;
+  EXPECT_FALSE(tile.Activator);
+  EXPECT_EQ(Deref(tile.Activator), nullptr);
+  tile.Activator = first;
+  TNode copy = tile;
+  tile.Activator = second;
+  first.reset();
+  second.reset();
+  ASSERT_FALSE(watchFirst.expired()) << "the copy still links the first cell";
+  ASSERT_FALSE(watchSecond.expired());
+  EXPECT_TRUE(copy.Activator == watchFirst.lock());
+  EXPECT_TRUE(tile.Activator == watchSecond.lock());
+  EXPECT_EQ(Deref(copy.Activator), watchFirst.lock()->Get());
+
+  const TNode moved = std::move(copy);
+  EXPECT_FALSE(copy.Activator) << "a moved-from tile links nothing";
+  EXPECT_TRUE(moved.Activator == watchFirst.lock());
+  watchSecond.lock()->Free();
+  EXPECT_TRUE(destroyed[1]);
+  EXPECT_EQ(Deref(tile.Activator), nullptr) << "a freed object reads as gone through its tile";
+  tile.Activator.reset();
+  EXPECT_TRUE(watchSecond.expired()) << "the cell is freed with the last link";
+  EXPECT_FALSE(destroyed[0]);
+}
+
+TEST(CellsTest, TileTerrainReadsAsTheDefinitionItWasGiven) {
+  const TNodeData floor;
+  const TNodeData wall;
+  TNode tiles[3];
+  tiles[0].Data = &floor;
+  tiles[1].Data = &wall;
+  tiles[2].Data = &floor;
+  EXPECT_EQ(tiles[0].Data.get(), &floor);
+  EXPECT_EQ(tiles[1].Data.get(), &wall);
+  EXPECT_EQ(tiles[2].Data.get(), &floor);
+  tiles[2].Data = nullptr;
+  EXPECT_EQ(tiles[2].Data.get(), nullptr);
+  EXPECT_EQ(TNode{}.Data.get(), nullptr);
 }
 
 class KillActivatorTest : public ::testing::Test {
