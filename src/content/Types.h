@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Compact.h"
 #include "base/Text.h"
 
 // Every enumeration occupies one byte holding its ordinal; a value without a name is still kept.
@@ -281,23 +282,32 @@ struct TWeapon;
 struct TArmor;
 struct TMiscItemDef;
 
-// One inventory slot; Data refers to the content record (weapon, armour or misc item), not owned.
+// One inventory slot; Data refers to the content record (weapon, armour or misc item), not owned. Every
+// citizen carries 50 and every container 20, so the record is held as a number and the slot takes 16 bytes.
 struct TInventorySlot {
-  TItemType Category = itNone;
-  const void* Data = nullptr;
-  TAmmoType Ammo = amNone;
+  TInventorySlot() = default;
+  // The fields in their stored order.
+  TInventorySlot(TItemType category, const void* data, TAmmoType ammo, int16_t quantity, int16_t durability,
+                 uint16_t magazine, bool owned)
+      : Data(data), Quantity(quantity), Durability(durability), Magazine(magazine), Category(category), Ammo(ammo),
+        Owned(owned) {}
+
+  TCompactPtr<const void> Data;
   int16_t Quantity = 0;
   int16_t Durability = 0;
   uint16_t Magazine = 0;
+  TItemType Category = itNone;
+  TAmmoType Ammo = amNone;
   bool Owned = false;
 
   bool IsEmpty() const { return Category == itNone; }
-  const TWeapon* Weapon() const { return Category == itWeapon ? static_cast<const TWeapon*>(Data) : nullptr; }
-  const TArmor* Armor() const { return Category == itArmor ? static_cast<const TArmor*>(Data) : nullptr; }
+  const TWeapon* Weapon() const { return Category == itWeapon ? static_cast<const TWeapon*>(Data.get()) : nullptr; }
+  const TArmor* Armor() const { return Category == itArmor ? static_cast<const TArmor*>(Data.get()) : nullptr; }
   const TMiscItemDef* Item() const {
-    return Category == itMiscItem ? static_cast<const TMiscItemDef*>(Data) : nullptr;
+    return Category == itMiscItem ? static_cast<const TMiscItemDef*>(Data.get()) : nullptr;
   }
 };
+static_assert(sizeof(TInventorySlot) <= 16, "an inventory slot stays within 16 bytes");
 
 struct TItemEffect;
 

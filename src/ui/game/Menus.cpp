@@ -474,7 +474,7 @@ void TDisplayForm::pop_weaponsPopup() {
   const auto& list = player->Inventory->List;
   for (std::size_t slot = 0; slot < list.size(); ++slot) {
     if (list[slot].Category != itWeapon || list[slot].Data == nullptr) continue;
-    add(static_cast<const TWeapon*>(list[slot].Data)->Name.str(), static_cast<int>(slot));
+    add(static_cast<const TWeapon*>(list[slot].Data.get())->Name.str(), static_cast<int>(slot));
     img_weap->show();
   }
 }

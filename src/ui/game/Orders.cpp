@@ -103,7 +103,7 @@ void TDisplayForm::ExecuteOrders() {
       const int32_t slot = PlayerOrder.Slot;
       if (slot >= 0 && slot < static_cast<int32_t>(list.size()) &&
           list[static_cast<std::size_t>(slot)].Category == itMiscItem) {
-        const auto* item = static_cast<const TMiscItemDef*>(list[static_cast<std::size_t>(slot)].Data);
+        const auto* item = static_cast<const TMiscItemDef*>(list[static_cast<std::size_t>(slot)].Data.get());
         const std::string name = item != nullptr ? item->Name.str() : std::string();
         if (player->UseItem(slot)) {
           LogLine("You used your " + name, clSuccess);
