@@ -7,9 +7,13 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // Content and save texts are Windows-1252 bytes held in std::string; only the window layer converts.
 using TAnsiString = std::string;
+
+template <std::size_t N, typename Index>
+class TInternedString;
 
 // A text field "of capacity N": assigning a longer text keeps its first N bytes.
 template <std::size_t N>
@@ -28,6 +32,14 @@ class TShortString {
   }
   TShortString& operator=(const char* text) { return *this = std::string_view(text); }
   TShortString& operator=(const std::string& text) { return *this = std::string_view(text); }
+  template <std::size_t M, typename I>
+  TShortString(const TInternedString<M, I>& text) {
+    Assign(text.str());
+  }
+  template <std::size_t M, typename I>
+  TShortString& operator=(const TInternedString<M, I>& text) {
+    return *this = std::string_view(text.str());
+  }
 
   const std::string& str() const { return value; }
   operator const std::string&() const { return value; }
@@ -65,6 +77,8 @@ inline constexpr std::string_view kNone = "none";
 // Meant for IDs, whose values are few; a text that does not fit the Index type's range is refused.
 template <std::size_t N, typename Index = uint32_t>
 class TInternedString {
+  static_assert(std::is_unsigned_v<Index>);
+
  public:
   static constexpr std::size_t Capacity = N;
 
@@ -79,6 +93,14 @@ class TInternedString {
   }
   TInternedString& operator=(const char* text) { return *this = std::string_view(text); }
   TInternedString& operator=(const std::string& text) { return *this = std::string_view(text); }
+  template <std::size_t M>
+  TInternedString(const TShortString<M>& text) {
+    Assign(text.str());
+  }
+  template <std::size_t M>
+  TInternedString& operator=(const TShortString<M>& text) {
+    return *this = std::string_view(text.str());
+  }
 
   const std::string& str() const { return InternedText(fNumber); }
   operator const std::string&() const { return str(); }

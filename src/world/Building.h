@@ -30,7 +30,7 @@ class TBuildingAncestor {
 
   PBuildingAncestor MySelf;  // the cell that holds it in its map's Buildings
   const TBuildingDef* Data = nullptr;  // nil until a definition is loaded
-  TShortString<255> FactionID = kNone;
+  TInternedString<255> FactionID = kNone;
   TLocalFaction* FactionPtr = nullptr;
   pMap MapPtr = nullptr;    // its sector map
   pZone BaseZone = nullptr;  // the ground floor's zone

@@ -103,7 +103,7 @@ struct TZone {
   TPos Pos1;  // upper-left, inclusive
   TPos Pos2;  // lower-right, inclusive
   TZoneType ZoneType = ztDefault;
-  TShortString<255> FactionID;
+  TInternedString<255> FactionID;
   TLocalFaction* FactionPtr = nullptr;
   pMap CurrentMap = nullptr;
   TCreatureList Owners;
@@ -230,7 +230,7 @@ struct TMap {
   TZoneList Zones;
   TBuildingList Buildings;  // owned
   TCityRing Ring = crCenter;
-  TShortString<255> FactionID;
+  TInternedString<255> FactionID;
   TLocalFaction* FactionPtr = nullptr;
   pMap ExitNorth = nullptr;
   pMap ExitSouth = nullptr;

@@ -73,7 +73,7 @@ class TCitizen : public TCreature {
   int16_t Equipped = -1;  // inventory slot in hand; -1 bare hands
   std::array<int16_t, 15> ArmorEquip{};  // by TBodyPart
   std::array<int16_t, 15> BodyHealth{};  // by TBodyPart
-  TShortString<255> FactionID = "civilian";
+  TInternedString<255> FactionID = "civilian";
   TLocalFaction* FactionPtr = nullptr;
   TActivatorList MyActivators;
 

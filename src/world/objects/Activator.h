@@ -60,12 +60,12 @@ class TActivator : public TzObjectClass {
   bool fDestructible = false;
   bool fDestroyed = false;
   bool fVisible = false;  // drawn also outside the player's view
-  TShortString<128> NameID;
+  TInternedString<128> NameID;
   int32_t SpriteID = 0;
   int32_t DestID = 0;
   pActivator MySelf;
   TCreatureList Owner;
-  TShortString<255> FactionID = "civilian";
+  TInternedString<255> FactionID = "civilian";
   TLocalFaction* FactionPtr = nullptr;
   bool FreeAccess = true;
   bool BeingUsed = false;
