@@ -104,13 +104,16 @@ TEST(TurnTest, TileEffectsRunDownOnTheViewedMapOnly) {
     ending.Effect = 3;
     ending.EffectID = "Fire";
     ending.EffectDuration = 1;
-    TNode& lasting = map->Nodes[2][2];
-    lasting.Effect = 4;
-    lasting.EffectID = "Gas";
-    lasting.EffectDuration = 3;
+    for (TNode* lasting : {&map->Nodes[2][2], &map->Nodes[0][0], &map->Nodes[4][4]}) {
+      lasting->Effect = 4;
+      lasting->EffectID = "Gas";
+      lasting->EffectDuration = 3;
+    }
   }
   b.View(b.Map(0, 0));
   w.ProtoLife(w.CurrentMap);
+  EXPECT_EQ(b.Map(0, 0)->Nodes[0][0].EffectDuration, 2) << "the first column and row count down too";
+  EXPECT_EQ(b.Map(0, 0)->Nodes[4][4].EffectDuration, 2) << "the last column and row count down too";
 
   const TNode& ended = b.Map(0, 0)->Nodes[1][1];
   EXPECT_EQ(ended.Effect, -1);

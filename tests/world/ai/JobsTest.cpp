@@ -362,6 +362,14 @@ TEST_F(JobsTest, FollowAndTalkNeedTheSameMap) {
     c.Orders.AddJob(job);
     EXPECT_EQ(c.DoJob().Result, k.want) << k.what;
   }
+  // A follow of two turns next to its target succeeds on the second.
+  Place(P(5, 6));
+  c.Orders.ClearJobList();
+  TAIJob follow = JobOf(aoFollow, 2);
+  follow.DestPeople = last;
+  c.Orders.AddJob(follow);
+  EXPECT_EQ(c.DoJob().Result, reInProgress) << "one turn of two";
+  EXPECT_EQ(c.DoJob().Result, reSuccess) << "the second turn";
   // Nobody to follow: the job fails and lets go of the dead.
   for (const TAIOrder order : {aoFollow, aoTalkTo}) {
     Place(P(5, 6));
@@ -554,6 +562,7 @@ TEST_F(JobsTest, FightHealsBelowFortyPercentOnThreeDrawsInFour) {
     const TMiscItemDef& kit = AddMiscItem(*w.World().DB, "kit", mtMedicine, {iuHealing});
     TCitizen& c = *Deref(w.PlaceCitizen(w.Map(0, 0), P(2, 2)));
     c.fAlive = true;
+    c.Name = "Medic";
     if (k.medicine) {
       ASSERT_TRUE(c.Inventory->AddItem(itMiscItem, &kit, 2));
     }
@@ -562,7 +571,9 @@ TEST_F(JobsTest, FightHealsBelowFortyPercentOnThreeDrawsInFour) {
     fight.DestPeople = w.PlaceCitizen(w.Map(0, 0), P(6, 2));
     c.Orders.AddJob(fight);
     SeedForDraws({{4, k.draw}});
+    w.Log.Clear();
     static_cast<void>(c.DoJob());
+    EXPECT_FALSE(LogHas(w, "used a healing item")) << k.what << ": only the player is told";
     if (k.medicine) {
       EXPECT_EQ(c.Inventory->List[0].Quantity, k.heals ? 1 : 2) << k.what << ": a kit used or not";
     }
@@ -570,7 +581,29 @@ TEST_F(JobsTest, FightHealsBelowFortyPercentOnThreeDrawsInFour) {
   }
 }
 
-// A fight over several turns: a wounded gunman with an empty magazine heals, then reloads, then kills, and
+// A player fought by an NPC that heals is told of it.
+TEST(FightHealingLineTest, ThePlayerHearsOfIt) {
+  TWorldBuilder w{TestSetup(1, 1, 12, 12)};
+  const TMiscItemDef& kit = AddMiscItem(*w.World().DB, "kit", mtMedicine, {iuHealing});
+  TCitizen& c = *Deref(w.PlaceCitizen(w.Map(0, 0), P(2, 2)));
+  c.fAlive = true;
+  c.Name = "Medic";
+  ASSERT_TRUE(c.Inventory->AddItem(itMiscItem, &kit, 1));
+  SetPercent(c, bpArm, 20);
+  const pCreature player = w.PlaceCitizen(w.Map(0, 0), P(6, 2));
+  Deref(player)->IsPlayer = true;
+  TAIJob fight = JobOf(aoFight);
+  fight.DestPeople = player;
+  c.Orders.AddJob(fight);
+  SeedForDraws({{4, 1}});
+  w.Log.Clear();
+  static_cast<void>(c.DoJob());
+  ASSERT_EQ(w.Log.Lines().size(), 1u);
+  EXPECT_EQ(w.Log.Lines()[0].Text(), "Medic used a healing item");
+  EXPECT_EQ(w.Log.Lines()[0].spans[0].colour, clSuccess);
+}
+
+// A fight over several turns:// A fight over several turns: a wounded gunman with an empty magazine heals, then reloads, then kills, and
 // the turn after the kill ends the job with the reward.
 TEST_F(JobsTest, FightOverSeveralTurns) {
   TDatabase& db = *b.World().DB;
