@@ -43,6 +43,27 @@ TEST(FindZoneTest, OwnOnlyIsNotAskedOnTheCurrentMap) {
   EXPECT_EQ(Deref(doctor)->FindZone(ztHospital, true, 0), far);
 }
 
+// On the current map the nearest wins and, among equally near ones, the first listed; objects of other
+// kinds between them are passed over.
+TEST(FindZoneTest, NearestOnTheMapIsTheFirstFoundAmongEquals) {
+  TWorldBuilder b{TestSetup(1, 1, 12, 12)};
+  const pMap map = b.Map(0, 0);
+  TCitizen& c = *Deref(b.PlaceCitizen(map, P(6, 6)));
+  const pZone east = b.AddZone(map, P(8, 5), P(10, 7), ztPark);  // centre 9,6: 3 away
+  const pZone west = b.AddZone(map, P(2, 5), P(4, 7), ztPark);   // centre 3,6: 3 away
+  EXPECT_EQ(c.GetNearestZone(ztPark), east);
+  const pZone north = b.AddZone(map, P(5, 3), P(7, 5), ztPark);  // centre 6,4: 2 away
+  EXPECT_EQ(c.GetNearestZone(ztPark), north);
+  static_cast<void>(west);
+
+  const pActivator first = b.PlaceObject(map, P(9, 9), std::make_unique<TBed>());
+  b.PlaceObject(map, P(7, 7), std::make_unique<TFoodDistro>());
+  b.PlaceObject(map, P(3, 3), std::make_unique<TBed>());
+  EXPECT_EQ(c.GetNearestActivator(atSleep, false), first);
+  const pActivator nearer = b.PlaceObject(map, P(8, 8), std::make_unique<TBed>());
+  EXPECT_EQ(c.GetNearestActivator(atSleep, false), nearer);
+}
+
 TEST(FindActivatorTest, StopsWhereTheCityEnds) {
   TWorldBuilder b{TestSetup(2, 2, 8, 8)};
   TCitizen& c = *Deref(b.PlaceCitizen(b.Map(0, 0), P(4, 4)));
