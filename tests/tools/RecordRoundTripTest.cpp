@@ -16,6 +16,7 @@
 #include "tools/EditorDriver.h"
 #include "tools/editors/BodyEditor.h"
 #include "tools/editors/ItemEditors.h"
+#include "tools/editors/TemplateEditors.h"
 #include "tools/editors/WorldEditors.h"
 #include "world/factions/FactionFiles.h"
 #include "world/factions/Factions.h"
@@ -340,6 +341,12 @@ const TShippedKind kShipped[] = {
     {"effect", Window<TEffectEditForm>(), "list_effect", "bt_apply", {"effects"}},
     {"terrain", Window<TTerrainEditForm>(), "list_tiles", "Button1", {"tileset"}},
     {"body", Window<TBodyEditForm>(), "list_body", "bt_apply", {"bodies"}},
+    {"NPC template", Window<TNpcEditForm>(), "list_npc", "bt_apply", {"npc"}},
+    {"zone", Window<TZoneEditForm>(), "list_zone", "bt_apply", {"zones"}},
+    {"furniture", Window<TFurnitureForm>(), "list_furniture", "bt_apply", {"furnitures"}},
+    {"building", Window<TBuildingEditForm>(), "list_building", "bt_apply", {"buildings"}},
+    {"dungeon", Window<TDungeonEditForm>(), "cb_dungeonlist", "Button2", {"dungeons"}},
+    {"faction", Window<TFactionEditorForm>(), "cb_factionlist", "Button1", {"factions"}},
 };
 
 using TFiles = std::map<std::string, std::string>;  // path below data/ to its bytes
