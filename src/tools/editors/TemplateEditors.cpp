@@ -190,7 +190,7 @@ void TNpcEditForm::NpcToEditor(const TNPCDef& npc) {
 }
 
 bool TNpcEditForm::EditorToNPC(TNPCDef& npc, std::string& error) const {
-  const TNPCDef& stored = Records()[static_cast<std::size_t>(SelectedRecord())];
+  const TNPCDef stored = npc;
   npc = TNPCDef{};
   npc.Name = FromQString(ed_name->text());
   npc.ID = ShortName();
@@ -318,7 +318,7 @@ void TZoneEditForm::ZoneToEditor(const TZoneDef& zone) {
 }
 
 bool TZoneEditForm::EditorToZone(TZoneDef& zone, std::string&) const {
-  const TZoneDef& stored = Records()[static_cast<std::size_t>(SelectedRecord())];
+  const TZoneDef stored = zone;
   zone = TZoneDef{};
   zone.Name = FromQString(ed_name->text());
   zone.ID = ShortName();
@@ -495,8 +495,7 @@ void TFurnitureForm::FurnitureToEditor(const TFurniture& furniture) {
   PreviewSprite();
 }
 
-TFurniture TFurnitureForm::EditorToFurniture() const {
-  const TFurniture& stored = Records()[static_cast<std::size_t>(SelectedRecord())];
+TFurniture TFurnitureForm::EditorToFurniture(const TFurniture& stored) const {
   TFurniture furniture;
   furniture.Name = FromQString(ed_name->text());
   furniture.Block = ck_block->isChecked();

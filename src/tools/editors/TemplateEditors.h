@@ -78,13 +78,13 @@ class TFurnitureForm : public TRecordEditor<TFurniture> {
   TFurniture NewRecord(const std::string& id) override;
   void RecordToEditor(const TFurniture& furniture) override { FurnitureToEditor(furniture); }
   bool EditorToRecord(TFurniture& furniture, std::string&) override {
-    furniture = EditorToFurniture();
+    furniture = EditorToFurniture(furniture);
     return true;
   }
 
  private:
   void FurnitureToEditor(const TFurniture& furniture);
-  TFurniture EditorToFurniture() const;
+  TFurniture EditorToFurniture(const TFurniture& stored) const;
   void CategoryChanged();
   void SubCategoryChanged();
   void PreviewSprite();

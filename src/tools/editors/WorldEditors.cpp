@@ -219,8 +219,7 @@ void TBuildingEditForm::BuildingToEditor(const TBuildingDef& building) {
 }
 
 // A sign, window, wall, floor or ground zone that names no entry (a record since removed) stays as stored.
-TBuildingDef TBuildingEditForm::EditorToBuilding() const {
-  const TBuildingDef& stored = Records()[static_cast<std::size_t>(SelectedRecord())];
+TBuildingDef TBuildingEditForm::EditorToBuilding(const TBuildingDef& stored) const {
   TBuildingDef building = fFields.Apply(stored);
   building.SignID = ApplyFirstMeans(cb_sign, fKeptSign, stored.SignID, kNone);
   building.WallID = ApplyFirstMeans(cb_twalls, fKeptWall, stored.WallID, "any");
@@ -441,9 +440,8 @@ void TDungeonEditForm::DungeonToEditor(const TDungeonDef& dungeon) {
   }
 }
 
-TDungeonDef TDungeonEditForm::EditorToDungeon() const {
-  // Sprite, SpriteID and LevelCount have no control: they keep what the file held.
-  const TDungeonDef& stored = Records()[static_cast<std::size_t>(SelectedRecord())];
+// Sprite, SpriteID and LevelCount have no control: they keep what the file held.
+TDungeonDef TDungeonEditForm::EditorToDungeon(const TDungeonDef& stored) const {
   TDungeonDef dungeon = fFields.Apply(stored);
   dungeon.BuildingID = fKeptBuilding.Apply(stored.BuildingID.str(), SelectedText(cb_buildingtype));
   const auto fill = [](std::array<TDungeonEntry, kDungeonTableLength>& table, const TReportList* rows,

@@ -55,13 +55,13 @@ class TBuildingEditForm : public TRecordEditor<TBuildingDef> {
   std::optional<std::string> ReselectAfterApply(const TBuildingDef&) const override { return ShortName(); }
   void RecordToEditor(const TBuildingDef& building) override { BuildingToEditor(building); }
   bool EditorToRecord(TBuildingDef& building, std::string&) override {
-    building = EditorToBuilding();
+    building = EditorToBuilding(building);
     return true;
   }
 
  private:
   void BuildingToEditor(const TBuildingDef& building);
-  TBuildingDef EditorToBuilding() const;
+  TBuildingDef EditorToBuilding(const TBuildingDef& stored) const;
 
   TFieldBinder<TBuildingDef> fFields;
   QComboBox *cb_type, *cb_size, *cb_sign, *cb_twalls, *cb_tfloor, *cb_window, *cb_groundzone, *cb_addfloor;
@@ -81,13 +81,13 @@ class TDungeonEditForm : public TRecordEditor<TDungeonDef> {
   TDungeonDef NewRecord(const std::string& id) override;
   void RecordToEditor(const TDungeonDef& dungeon) override { DungeonToEditor(dungeon); }
   bool EditorToRecord(TDungeonDef& dungeon, std::string&) override {
-    dungeon = EditorToDungeon();
+    dungeon = EditorToDungeon(dungeon);
     return true;
   }
 
  private:
   void DungeonToEditor(const TDungeonDef& dungeon);
-  TDungeonDef EditorToDungeon() const;
+  TDungeonDef EditorToDungeon(const TDungeonDef& stored) const;
   void FillItems();
   // Appends a table row unless the table already fills every slot of the record.
   bool RoomFor(const TReportList* table, const char* what);
