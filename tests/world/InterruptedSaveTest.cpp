@@ -171,11 +171,13 @@ TEST_F(SavedGamePairTest, DiskFullOrAKillBetweenTheTwoFilesKeepsTheOldPair) {
   ASSERT_EQ(RunSaveKilledAfter(room, [&] { (void)SaveGameB(); }), SIGXFSZ);
   ExpectGameAWhole();
 
-  // The next save clears what the killed one left and writes the new pair.
-  ASSERT_TRUE(SaveGameB());
+  // The next save clears what the killed one left and writes the new pair; a good save leaves no error.
+  b.World().Settings = gameB.Settings;
+  std::string error = "from before";
+  ASSERT_TRUE(SaveGame(gameB, *player, error)) << error;
+  EXPECT_EQ(error, "");
   EXPECT_FALSE(fs::exists(WorldSaveFile().string() + ".tmp"));
   EXPECT_FALSE(fs::exists(PlayerSaveFile().string() + ".tmp"));
-  std::string error;
   ASSERT_TRUE(LoadPair(error)) << error;
   EXPECT_EQ(b.World().Settings, gameB.Settings);
   EXPECT_EQ(fresh->Name, "Bo Other");

@@ -111,7 +111,8 @@ TEST_F(SkinTest, MasksBecomeAlphaWithTheFolderMaskForItemsAndEffects) {
   EXPECT_EQ(engine.BitObjectList[1].Pixel(5, 5), 0u) << "a 64 x 64 picture gives an empty sprite";
   EXPECT_EQ(engine.BitUIList.size(), 1u);
   ASSERT_EQ(engine.BitSmokeList.size(), 5u);
-  EXPECT_EQ(engine.SmokeLinks.back().Name, "smoke20");
+  EXPECT_EQ(LinkNames(engine.SmokeLinks),
+            (std::vector<std::string>{"smoke100", "smoke80", "smoke60", "smoke40", "smoke20"}));
 }
 
 TEST_F(SkinTest, MissingOrUnreadableFilesStopTheLoadNamingTheFile) {
