@@ -1,7 +1,7 @@
 #include "ui/dialogs/ContainerForm.h"
 
 #include <QAction>
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -157,9 +157,10 @@ bool TContainerForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TContainerForm::closeEvent(QCloseEvent* event) {
-  DropEmptyLoot();
-  QWidget::closeEvent(event);
+void TContainerForm::hideEvent(QHideEvent* event) {
+  // A minimised window is still open on its container.
+  if (!event->spontaneous()) DropEmptyLoot();
+  QWidget::hideEvent(event);
 }
 
 void TContainerForm::DropEmptyLoot() {

@@ -60,7 +60,8 @@ class TContainerForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  // Hidden (Esc on the game window) or closed alike, an emptied loot container leaves the world.
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -201,6 +201,17 @@ void TDisplayForm::BuildHud() {
   for (TImage32* b : ib_sc) b->installEventFilter(events);
   connect(out_game, &TImage32::MouseMove, this, &TDisplayForm::out_gameMouseMove);
   connect(rich_log, &TRichLog::Clicked, this, &TDisplayForm::rich_logClick);
+  // Every control on the view keeps its mouse presses to itself: a click on the HUD is never a click on the
+  // map. No picture takes the focus, and a key that reaches one is a key of the game.
+  for (QWidget* control : out_game->findChildren<QWidget*>()) {
+    control->setAttribute(Qt::WA_NoMousePropagation);
+    if (auto* picture = qobject_cast<TImage32*>(control)) {
+      picture->setFocusPolicy(Qt::NoFocus);
+      connect(picture, &TImage32::KeyDown, this, [this](int key, Qt::KeyboardModifiers shift) {
+        HandleKeyBoardInput(VirtualKey(key, shift));
+      });
+    }
+  }
   PlaceHud();
 }
 

@@ -90,6 +90,8 @@ void TDisplayForm::HandleKeyBoardInput(int key) {
   PlayerOrder.TargetMap = player->CurrentMap;
   PlayerOrder.TargetPos = player->Position;
   RefreshTargetList(false);
+  // A cursor left from a larger map (a stair used through a menu) is read below: onto this map first.
+  ClampExamineCursor();
   bool order = false;
   const bool examining = zDisplay->ExamineMode;
   if (key >= vk::Num1 && key <= vk::Num9 && key != vk::Num5) {
@@ -211,14 +213,18 @@ void TDisplayForm::HandleKeyBoardInput(int key) {
   } else {
     WindowKey(key);
   }
-  // The examine cursor stays on the player's map.
-  pMap pmap = player->CurrentMap;
-  auto clamp = [](int16_t& v, int size) { v = static_cast<int16_t>(std::clamp<int>(v, 0, size - 1)); };
-  clamp(zDisplay->ExaminePos.X, pmap->MaxX);
-  clamp(zDisplay->ExaminePos.Y, pmap->MaxY);
+  ClampExamineCursor();
   CrossMapEdge();
   out_game->setFocus();
   if (order) ExecuteOrders();
+}
+
+void TDisplayForm::ClampExamineCursor() {
+  // The examine cursor stays on the player's map.
+  const pMap map = PlayerCitizen()->CurrentMap;
+  auto clamp = [](int16_t& v, int size) { v = static_cast<int16_t>(std::clamp<int>(v, 0, size - 1)); };
+  clamp(zDisplay->ExaminePos.X, map->MaxX);
+  clamp(zDisplay->ExaminePos.Y, map->MaxY);
 }
 
 void TDisplayForm::out_gameMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {

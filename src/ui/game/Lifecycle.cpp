@@ -428,9 +428,11 @@ void TDisplayForm::Exit1Click() {
 }
 
 void TDisplayForm::ReadPlacementsIntoPrefs() {
-  if (IsFullScreen) return;
-  const QRect g = geometry();
-  Prefs.MainForm = {g.x(), g.y(), g.width(), g.height()};
+  // A full-screen window has no placement of its own to keep; the display options are kept all the same.
+  if (!IsFullScreen) {
+    const QRect g = geometry();
+    Prefs.MainForm = {g.x(), g.y(), g.width(), g.height()};
+  }
   Prefs.AspectRatio = KeepAspectRatio1->isChecked();
   Prefs.ResizeMode = N111->isChecked();
   Prefs.HideMouse = Hidemousecursoringame1->isChecked();

@@ -131,16 +131,22 @@ void TDisplayForm::BuildLayout() {
   ib_inventory = button("ib_inventory", 8);
   ib_map = button("ib_map", 9);
   ib_chara = button("ib_chara", 10);
-  connect(ib_reload, &TImage32::MouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    if (ButtonIsActive(ib_reload)) Reload1Click();
-  });
-  for (int i = 0; i < 5; ++i) {
-    connect(ib_sc[static_cast<std::size_t>(i)], &TImage32::MouseDown, this,
-            [this, i](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ib_scClick(i); });
+  // A button looks disabled but still takes its presses, so a click on it never reaches the map below; its
+  // handler runs only for a left click while it is active.
+  auto onClick = [this](TImage32* b, std::function<void()> handler) {
+    connect(b, &TImage32::MouseDown, this, [b, handler](Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+      if (button == Qt::LeftButton && ButtonIsActive(b)) handler();
+    });
+  };
+  onClick(ib_reload, [this] { Reload1Click(); });
+  for (int i = 0; i < 5; ++i) onClick(ib_sc[static_cast<std::size_t>(i)], [this, i] { ib_scClick(i); });
+  onClick(ib_runtoggle, [this] { ib_runtoggleClick(); });
+  // The window buttons do what their keys do.
+  for (const auto& [b, key] : {std::pair{ib_inventory, 'I'}, std::pair{ib_map, 'M'}, std::pair{ib_chara, 'J'}}) {
+    onClick(b, [this, key = key] {
+      if (GameActive) WindowKey(key);
+    });
   }
-  connect(ib_runtoggle, &TImage32::MouseDown, this, [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    if (ButtonIsActive(ib_runtoggle)) ib_runtoggleClick();
-  });
 
   output = new TImage32(out_game);
   output->setObjectName("output");
@@ -155,7 +161,6 @@ void TDisplayForm::ButtonEnable(TImage32* bt) {
   bt->setCursor(Qt::PointingHandCursor);
   bt->Bitmap.DrawMode = dmOpaque;
   bt->Bitmap.MasterAlpha = 255;
-  bt->setEnabled(true);
   bt->Changed();
 }
 
@@ -164,7 +169,6 @@ void TDisplayForm::ButtonDisable(TImage32* bt) {
   bt->unsetCursor();
   bt->Bitmap.DrawMode = dmBlend;
   bt->Bitmap.MasterAlpha = 100;
-  bt->setEnabled(false);
   bt->Changed();
 }
 
@@ -172,7 +176,7 @@ bool TDisplayForm::ButtonIsActive(const TImage32* bt) { return !bt->toolTip().is
 
 void TDisplayForm::SystemLine(std::string_view text) {
   rich_log->StartStyledLine("SYSTEM:", clSystem, {true, true});
-  rich_log->AppendStyled(text, rich_log->DefaultColour, {true, false});
+  rich_log->AppendStyled(text, clSystem, {true, false});
   rich_log->Repaint();
 }
 

@@ -171,7 +171,7 @@ class TDisplayForm : public QMainWindow {
   TzTarget TargetCycling(bool HostileOnly);
   TBodyPart CycleAim();
   void RefreshUI();
-  // A "SYSTEM:" line: the purple tag in bold underline, then the text in bold.
+  // A purple "SYSTEM:" line: the tag in bold underline, then the text in bold.
   void SystemLine(std::string_view text);
   void LogLine(std::string_view text, TColor colour);
   [[nodiscard]] TzTarget GetTargetAtPost(TPos pos) const;
@@ -303,6 +303,8 @@ class TDisplayForm : public QMainWindow {
   // A move target past an edge of the viewed map goes to the neighbour map through that exit, one axis per
   // order (ui/game/Input.cpp).
   void CrossMapEdge();
+  // The examine cursor onto the player's map, each coordinate clamped.
+  void ClampExamineCursor();
   // A move onto a tile of the player's map whose object blocks the way, is not a door and is not destroyed
   // becomes a use of that object.
   void InteractWithBlockingObject();

@@ -201,7 +201,7 @@ void TDisplayForm::RefreshTargetInfo(const TzTarget& target) {
         showPicture(zDisplay->BitItemList, -1);
       }
       lbl_tfaction->show();
-      if (creature->fAttacker == Player || creature->IsFoe(Player) || FightsOrFleesFrom(*creature, Player)) {
+      if (creature->fAttacker == Player || player->IsFoe(target.Creature) || FightsOrFleesFrom(*creature, Player)) {
         SetLabel(lbl_trelation, "Hostile", clRed);
       } else if (creature->FactionID != player->FactionID) {
         SetLabel(lbl_trelation, "Neutral", clNeutralBlue);

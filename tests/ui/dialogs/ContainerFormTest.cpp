@@ -1,5 +1,5 @@
 // The container window driven with clicks and keys: whole stacks, a few units, take and deposit all, the
-// weight test, money, the count labels, worn items, and the loot container that leaves when it is closed.
+// weight test, money, the count labels, worn items, and the loot container that leaves when its window goes.
 #include "ui/dialogs/ContainerForm.h"
 
 #include <QLabel>
@@ -197,12 +197,15 @@ TEST_F(ContainerFormTest, FullSidesRefuse) {
   EXPECT_EQ(Carried().GetUsedSlotCount(), 50);
 }
 
-TEST_F(ContainerFormTest, OpenedByInteractionEmptyLootLeavesOnClose) {
+TEST_F(ContainerFormTest, OpenedByInteractionEmptyLootLeavesWhenTheWindowGoes) {
+  // Esc on the window closes it; Esc on the game window hides it: either way it is gone for the player.
   struct TCase {
-    bool loot, emptied, removed;
+    bool loot, emptied, byGameWindow, removed;
   };
-  for (const TCase& k : {TCase{true, true, true}, TCase{true, false, false}, TCase{false, true, false}}) {
-    SCOPED_TRACE(std::string(k.loot ? "loot" : "crate") + (k.emptied ? " emptied" : " with an item"));
+  for (const TCase& k : {TCase{true, true, false, true}, TCase{true, true, true, true}, TCase{true, false, false, false},
+                         TCase{true, false, true, false}, TCase{false, true, true, false}}) {
+    SCOPED_TRACE(std::string(k.loot ? "loot" : "crate") + (k.emptied ? " emptied" : " with an item") +
+                 (k.byGameWindow ? ", Esc on the game window" : ", Esc on the container window"));
     box = builder.PlaceContainer(map, {4, 5, 0});
     Box().fLocked = false;
     Box().Name = "Crate";
@@ -217,7 +220,7 @@ TEST_F(ContainerFormTest, OpenedByInteractionEmptyLootLeavesOnClose) {
     EXPECT_FALSE(box->Empty()) << "still there while the window is open";
     EXPECT_EQ(Captions(form->list_container), QStringList{"Bandage x1"});
     if (k.emptied) QTest::keyClick(form, Qt::Key_T);
-    QTest::keyClick(form, Qt::Key_Escape);
+    QTest::keyClick(k.byGameWindow ? static_cast<QWidget*>(window.out_game) : form, Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(box->Empty(), k.removed);
   }

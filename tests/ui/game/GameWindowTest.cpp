@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 
 #include "base/Files.h"
 #include "platform/Dialogs.h"
@@ -54,6 +55,58 @@ TEST_F(GameWindowTest, FirstStartThenExitWritesThePreferences) {
   LoadPreferences(window.PrefsFile, read);
   EXPECT_EQ(read.Seed, TPreferences{}.Seed);
   EXPECT_EQ(read.MainForm.Width, window.width());
+}
+
+TEST_F(GameWindowTest, ClosingKeepsTheDisplayOptionsAlsoInFullScreen) {
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full screen" : "window");
+    TDisplayForm form;
+    form.PrefsFile = folder.Path() / (full ? "full.ini" : "window.ini");
+    form.show();
+    form.KeepAspectRatio1->setChecked(false);
+    form.N111->setChecked(true);
+    form.Hidemousecursoringame1->setChecked(true);
+    form.HideIngamecursor1->setChecked(true);
+    form.move(30, 40);
+    const QRect normal = form.geometry();
+    const TWindowPlacement before = form.Prefs.MainForm;
+    if (full) form.Fullscreen1Click();
+    form.close();  // the window's own close button, not Exit, which leaves full screen first
+    TPreferences read;
+    LoadPreferences(form.PrefsFile, read);
+    EXPECT_FALSE(read.AspectRatio);
+    EXPECT_TRUE(read.ResizeMode);
+    EXPECT_TRUE(read.HideMouse);
+    EXPECT_TRUE(read.HideCursor);
+    // A full-screen window writes no placement of its own.
+    const TWindowPlacement want = full ? before : TWindowPlacement{normal.x(), normal.y(), normal.width(), normal.height()};
+    EXPECT_EQ(read.MainForm.posX, want.posX);
+    EXPECT_EQ(read.MainForm.Width, want.Width);
+  }
+}
+
+TEST_F(GameWindowTest, ClicksOnTheHudBeforeAGameStartNothing) {
+  window.show();
+  bool asked = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!setup.isVisible()) return;
+    asked = true;
+    QTest::mouseClick(setup.Button2, Qt::LeftButton);
+  });
+  watch.start(5);
+  for (QWidget* control : std::initializer_list<QWidget*>{window.ib_inventory, window.ib_reload, window.ib_sc[0],
+                                                          window.lbl_loc2, window.lbl_money, window.PanLeft}) {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton}) {
+      QTest::mouseClick(control, button, {}, {1, 1});
+      EXPECT_FALSE(asked) << control->objectName().toStdString() << " " << button;
+      asked = false;
+    }
+  }
+  EXPECT_FALSE(window.GameActive);
+  // The view itself, in the dark, still starts one.
+  QTest::mouseClick(window.out_game, Qt::LeftButton, {}, {window.out_game->width() / 2, 300});
+  EXPECT_TRUE(asked);
 }
 
 TEST_F(GameWindowTest, PreferencesFillTheNewGameDialogAndNoFactionsUntickSpawn) {

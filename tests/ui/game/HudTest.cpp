@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <QToolTip>
 
@@ -98,15 +99,18 @@ TEST_F(HudTest, TargetPanelByKindOfTarget) {
   EXPECT_EQ(window.lbl_trelation->text().toStdString(), node.Data->Name.str());
 
   // Creatures: the relation by attacker, faction and what their current job aims at.
+  // Hostility is the player's question (is it a foe of mine?), as target cycling and the pop-up ask it.
   const std::vector<TPos> free = SeenFreeTiles();
-  ASSERT_GE(free.size(), 5u);
+  ASSERT_GE(free.size(), 6u);
   struct Case {
     const char* what;
     const char* relation;
+    TColor colour;
   };
-  const Case cases[] = {{"attacked the player", "Hostile"},   {"fights the player", "Hostile"},
-                        {"flees the player", "Hostile"},      {"flees someone else", "Neutral"},
-                        {"of the player's faction", "Friendly"}};
+  constexpr TColor red = 0x0000FF, blue = 0xFF0000, green = 0x008000;
+  const Case cases[] = {{"attacked the player", "Hostile", red},     {"fights the player", "Hostile", red},
+                        {"flees the player", "Hostile", red},        {"flees someone else", "Neutral", blue},
+                        {"of the player's faction", "Friendly", green}, {"the player's attacker", "Hostile", red}};
   std::vector<pCreature> creatures;
   for (std::size_t i = 0; i < std::size(cases); ++i) creatures.push_back(MakeCreature(free[i]));
   Deref(creatures[0])->fAttacker = window.Player;
@@ -114,11 +118,18 @@ TEST_F(HudTest, TargetPanelByKindOfTarget) {
   GiveJob(*Deref(creatures[2]), aoFlee, window.Player);
   GiveJob(*Deref(creatures[3]), aoFlee, creatures[0]);
   Deref(creatures[4])->FactionID = Player().FactionID;
+  Player().fAttacker = creatures[5];
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     window.RefreshTargetInfo({tgCreature, creatures[i], {}, free[i]});
     EXPECT_EQ(window.lbl_trelation->text().toStdString(), cases[i].relation) << cases[i].what;
+    EXPECT_EQ(window.lbl_trelation->styleSheet(), QString("color: rgb(%1,%2,%3);")
+                                                      .arg(cases[i].colour & 0xFF)
+                                                      .arg((cases[i].colour >> 8) & 0xFF)
+                                                      .arg((cases[i].colour >> 16) & 0xFF))
+        << cases[i].what;
     EXPECT_EQ(window.lbl_select->text().toStdString(), Deref(creatures[i])->Name) << cases[i].what;
   }
+  Player().fAttacker.reset();
   window.AimAt = bpHead;
   window.RefreshTargetInfo({tgCreature, creatures[0], {}, free[0]});
   EXPECT_TRUE(window.lbl_hitchance->text().endsWith(QString::fromStdString("% (" + BodyPartToString(bpHead) + ")")))
@@ -241,6 +252,15 @@ TEST_F(HudTest, ExaminingEndsOnTheObjectOrCreatureUnderTheCursor) {
     QTest::keyClick(window.out_game, Qt::Key_X);
     ASSERT_FALSE(window.zDisplay->ExamineMode);
   };
+  // A cursor left past this map's corner (from a larger floor, through a stair used by the menu) ends
+  // on the corner tile.
+  QTest::keyClick(window.out_game, Qt::Key_X);
+  window.zDisplay->ExaminePos = {static_cast<int16_t>(Map().MaxX), static_cast<int16_t>(Map().MaxY)};
+  QTest::keyClick(window.out_game, Qt::Key_X);
+  EXPECT_FALSE(window.zDisplay->ExamineMode);
+  EXPECT_EQ(window.zDisplay->ExaminePos.X, Map().MaxX - 1);
+  EXPECT_EQ(window.zDisplay->ExaminePos.Y, Map().MaxY - 1);
+
   examine(free[0]);
   EXPECT_EQ(window.CurrentTarget.Kind, tgActivator);
   EXPECT_EQ(window.CurrentTarget.Object, box);
@@ -351,6 +371,55 @@ TEST_F(HudTest, MouseOverTheViewShowsTheTileWithoutChangingTheTarget) {
   ASSERT_EQ(window.focusWidget(), window.rich_log);
   QTest::mouseClick(window.rich_log->viewport(), Qt::LeftButton);
   EXPECT_EQ(window.focusWidget(), window.out_game);
+}
+
+TEST_F(HudTest, ClicksOnTheHudNeverReachTheMapAndKeysOnItAreTheGamesKeys) {
+  // Labels, panels, an inactive button and the button column's background, with each mouse button: nothing
+  // happens on the map (no step, no attack, no turn, no right-click menu).
+  window.RefreshUI();
+  std::vector<QWidget*> controls = {window.lbl_money, window.lbl_loc1, window.lbl_loc2, window.lbl_legal,
+                                    window.lbl_score, window.lbl_ap,   window.lbl_stance, window.lbl_stamina,
+                                    window.lbl_dt,    window.Image322, window.Image324, window.ib_sc[0],
+                                    window.ib_attack, window.PanLeft};
+  ASSERT_FALSE(TDisplayForm::ButtonIsActive(window.ib_sc[0]));
+  ASSERT_FALSE(TDisplayForm::ButtonIsActive(window.ib_attack));
+  const TPos at = Player().Position;
+  const int turn = World().Turn;
+  const int points = Player().ActionPoints;
+  const std::size_t lines = window.rich_log->Lines().size();
+  for (QWidget* control : controls) {
+    ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
+    // The column's background between two buttons, elsewhere the control's middle.
+    const QPoint where = control == window.PanLeft ? QPoint(2, 2) : control->rect().center();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton, Qt::RightButton}) {
+      if (button == Qt::RightButton && control == window.ib_attack) continue;  // the weapon menu
+      SCOPED_TRACE(control->objectName().toStdString() + " button " + std::to_string(button));
+      QTest::mouseClick(control, button, {}, where);
+      EXPECT_FALSE(window.pop_rightclick->isVisible());
+      window.pop_rightclick->hide();
+      EXPECT_EQ(Player().Position.X, at.X);
+      EXPECT_EQ(Player().Position.Y, at.Y);
+      EXPECT_EQ(World().Turn, turn);
+      EXPECT_EQ(Player().ActionPoints, points);
+      EXPECT_EQ(window.rich_log->Lines().size(), lines);
+    }
+  }
+
+  // A clicked button takes no focus: the next key still moves the player. A key sent to any picture of the
+  // HUD is the game's key too.
+  window.out_game->setFocus();
+  QTest::mouseClick(window.ib_inventory, Qt::LeftButton, {}, {16, 16});
+  EXPECT_EQ(window.focusWidget(), window.out_game);
+  window.PlayerOrder.Action = paNone;
+  QTest::keyClick(window.focusWidget(), Qt::Key_6, Qt::KeypadModifier);
+  EXPECT_EQ(window.PlayerOrder.Action, paMove);
+  for (QWidget* picture : {static_cast<QWidget*>(window.ib_sc[2]), static_cast<QWidget*>(window.ib_reload),
+                           static_cast<QWidget*>(window.pan_target), static_cast<QWidget*>(window.output)}) {
+    EXPECT_EQ(picture->focusPolicy(), Qt::NoFocus) << picture->objectName().toStdString();
+    window.PlayerOrder.Action = paNone;
+    QTest::keyClick(picture, Qt::Key_4, Qt::KeypadModifier);
+    EXPECT_EQ(window.PlayerOrder.Action, paMove) << picture->objectName().toStdString();
+  }
 }
 
 TEST_F(HudTest, ShortcutHintNamesAndDescribesTheItem) {

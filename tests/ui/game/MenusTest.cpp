@@ -559,7 +559,9 @@ TEST_F(GameMenusTest, DebugCommandsJobsLogRealtimeAndDocumentation) {
   EXPECT_EQ(rtf->rfind("{\\rtf1", 0), 0u);
   EXPECT_NE(rtf->find("A \\{braced\\} line \\\\ with an \\'e9"), std::string::npos);
   EXPECT_NE(rtf->find("\\red86\\green52\\blue18;"), std::string::npos) << "the line's colour is in the table";
-  EXPECT_NE(rtf->find("{\\cf1\\b\\ul SYSTEM:}"), std::string::npos) << *rtf;
+  // A system line is purple through: the tag bold and underlined, the text behind it bold.
+  EXPECT_NE(rtf->find("{\\cf1\\b\\ul SYSTEM:}{\\cf1\\b  Creating New Game...}"), std::string::npos) << *rtf;
+  EXPECT_NE(rtf->find("\\colortbl ;\\red128\\green0\\blue128;"), std::string::npos) << "purple is the first colour";
   // A file that cannot be written is reported the same way.
   std::filesystem::remove(file);
   std::filesystem::create_directory(file);
