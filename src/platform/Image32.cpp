@@ -85,12 +85,23 @@ QPointF TImage32::ControlToLayer(int index, QPointF point) const {
                  (point.y() - at.top()) * layer.Bitmap.Height() / at.height());
 }
 
+void TImage32::showEvent(QShowEvent* event) {
+  // Only a control with an opaque background covers all of itself; a see-through one lets its parent paint
+  // first, or its clear pixels would show whatever the window's buffer last held there.
+  setAttribute(Qt::WA_OpaquePaintEvent, qAlpha(Background) == 255);
+  QWidget::showEvent(event);
+}
+
 // Only the parts asked for are composed: the labels and small controls over this one ask for their own areas.
+// A picture drawn opaque copies its clear pixels too: the background shows through them.
 void TImage32::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  const bool opaque = qAlpha(Background) == 255;
   for (const QRect& asked : event->region()) {
     const QRect part = asked.intersected(rect());
-    if (!part.isEmpty()) painter.drawImage(part.topLeft(), Composite(part).Image());
+    if (part.isEmpty()) continue;
+    if (opaque) painter.fillRect(part, QColor::fromRgba(Background));
+    painter.drawImage(part.topLeft(), Composite(part).Image());
   }
 }
 

@@ -62,6 +62,7 @@ class TImage32 : public QWidget {
   void KeyUp(int key, Qt::KeyboardModifiers shift);
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -268,6 +268,9 @@ TStatsForm::TStatsForm(TDisplayForm& DisplayForm) : fDisplay(DisplayForm) {
   connect(&fDisplay, &TDisplayForm::GameClosing, this, [this] {
     StopTimers();
     lbl_nogame->show();
+    // The lists describe the world that goes; the next game's are built on request.
+    for (TReportList* list : {lv_job, lv_objects, lv_fac, lv_buildings}) list->ClearRows();
+    lbl_datalist->clear();
   });
 }
 

@@ -79,4 +79,5 @@ void TTeleportForm::Button1Click() {
   player->Position = TPos{static_cast<int16_t>(x), static_cast<int16_t>(y), 0};
   world.CurrentMap = player->CurrentMap;
   if (fDisplay.zDisplay) fDisplay.zDisplay->BuildFullDisplay(true);
+  fDisplay.RefreshUI();  // the HUD's map name and position
 }

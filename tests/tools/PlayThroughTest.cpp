@@ -179,6 +179,10 @@ TEST_F(PlayThrough, NewGameWalkFightEveryMenuSaveLoadWaitExit) {
   }
   closer.stop();
   EXPECT_FALSE(opened.empty());
+  // Offscreen there is no desktop program for links: the two documentation entries say where the file is.
+  const auto documentation = [](const std::string& text) { return text.rfind("This desktop has no program", 0) == 0; };
+  EXPECT_EQ(std::count_if(messages.begin(), messages.end(), documentation), 2);
+  std::erase_if(messages, documentation);
 
   // Save, close, load: the same player in the same city.
   const TGameSetup settings = window.WorldMap->Settings;

@@ -283,16 +283,24 @@ TEST_F(StatsFormTest, FactionsAndBuildings) {
   EXPECT_EQ(Rows(stats.lv_buildings), TRows{both.front()}) << "the city's list leaves out category 255";
 }
 
-TEST_F(StatsFormTest, NoGameStopsTheTimers) {
+TEST_F(StatsFormTest, NoGameStopsTheTimersAndEmptiesTheLists) {
   Start();
   stats.show();
   EXPECT_FALSE(stats.lbl_nogame->isVisible());
+  // The lists of the world that goes do not outlive it: after a load they would show another world.
+  QTest::mouseClick(stats.bt_act, Qt::LeftButton);
+  QTest::mouseClick(stats.Button6, Qt::LeftButton);
+  QTest::mouseClick(stats.Button7, Qt::LeftButton);
+  ASSERT_GT(stats.lv_objects->RowCount(), 0);
   QTest::mouseClick(stats.ck_ecoref, Qt::LeftButton);
   QTest::mouseClick(stats.cb_autocpu, Qt::LeftButton);
   window.CloseGame1Click();
   EXPECT_FALSE(stats.TimerEco->Enabled());
   EXPECT_FALSE(stats.TimerCPU->Enabled());
   EXPECT_TRUE(stats.lbl_nogame->isVisible());
+  for (const TReportList* list : {stats.lv_job, stats.lv_objects, stats.lv_fac, stats.lv_buildings})
+    EXPECT_EQ(list->RowCount(), 0) << list->objectName().toStdString();
+  EXPECT_EQ(Text(stats.lbl_datalist), "");
 
   // A tick without a game reads nothing and switches its timer off.
   QTest::mouseClick(stats.ck_ecoref, Qt::LeftButton);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -110,6 +111,8 @@ TEST_F(TeleportFormTest, GoPutsThePlayerOnAWallOfAnotherSectorAndRebuildsTheView
   EXPECT_EQ(window.WorldMap->Turn, turn);
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(form.isVisible()) << "it stays open for the next jump";
+  EXPECT_EQ(window.lbl_loc1->text().toStdString(), target->Name) << "the HUD shows where the player is now";
+  EXPECT_EQ(window.lbl_loc2->text(), QString("[%1,%2] - [7,2]").arg(target->PosX).arg(target->PosY));
 }
 
 TEST_F(TeleportFormTest, SectorsOutsideTheCityAndTilesOutsideTheMapAreRefused) {

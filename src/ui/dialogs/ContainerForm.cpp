@@ -1,8 +1,8 @@
 #include "ui/dialogs/ContainerForm.h"
 
 #include <QAction>
-#include <QHideEvent>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -188,6 +188,11 @@ void TContainerForm::ListSide(TInventory* side, TItemRows* list, QLabel* count) 
   }
 }
 
+void TContainerForm::Transferred() {
+  Refresh();
+  RefreshPlayerDisplays(*fForm);
+}
+
 void TContainerForm::Refresh() {
   TInventory* container = ContainerSide();
   TInventory* player = PlayerSide();
@@ -253,32 +258,32 @@ void TContainerForm::Give(int slot, int n, bool quiet) {
 
 void TContainerForm::TakeStack(int slot) {
   static_cast<void>(Take(slot, kWholeStack, false));
-  Refresh();
+  Transferred();
 }
 
 void TContainerForm::DepositStack(int slot) {
   Give(slot, kWholeStack, false);
-  Refresh();
+  Transferred();
 }
 
 void TContainerForm::RetrieveUnits(int slot, int units) {
   static_cast<void>(Take(slot, units, false));
-  Refresh();
+  Transferred();
 }
 
 void TContainerForm::DepositUnits(int slot, int units) {
   Give(slot, units, false);
-  Refresh();
+  Transferred();
 }
 
 void TContainerForm::TakeAll() {
   if (TInventory* from = ContainerSide())
     for (size_t i = 0; i < from->List.size(); ++i) static_cast<void>(Take(static_cast<int>(i), kWholeStack, true));
-  Refresh();
+  Transferred();
 }
 
 void TContainerForm::DepositAll() {
   if (TInventory* from = PlayerSide())
     for (size_t i = from->List.size(); i-- > 0;) Give(static_cast<int>(i), kWholeStack, true);
-  Refresh();
+  Transferred();
 }

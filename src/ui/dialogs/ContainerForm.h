@@ -79,6 +79,8 @@ class TContainerForm : public QWidget {
   void ListSide(TInventory* side, TItemRows* list, QLabel* count);
   void ShowDetails(QTreeWidgetItem* row, TInventory* side, QListWidget* details);
   void DropEmptyLoot();
+  // Both sides shown again, and the player's displays: money and items may have moved.
+  void Transferred();
 
   TDisplayForm* fForm;
 };

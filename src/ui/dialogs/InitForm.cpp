@@ -1,6 +1,5 @@
 #include "ui/dialogs/InitForm.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -66,14 +65,6 @@ TInitForm::TInitForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
   layout->addWidget(game_log, 1);
   layout->addWidget(Gauge1);
   connect(game_log, &TRichLog::Clicked, this, &QWidget::hide);
-}
-
-void TInitForm::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  // Centred on the game window, which is the active window whenever a game is started or loaded.
-  if (const QWidget* owner = QApplication::activeWindow(); owner != nullptr && owner != this) {
-    move(owner->geometry().center() - rect().center());
-  }
 }
 
 void TInitForm::paintEvent(QPaintEvent* event) {

@@ -15,7 +15,6 @@ class TInitForm : public QWidget {
   TGaugeBar* Gauge1 = nullptr;
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 };

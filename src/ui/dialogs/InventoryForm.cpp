@@ -204,6 +204,7 @@ void TInventoryForm::Refresh() {
                                                     .append("/")
                                                     .append(std::to_string(player->fMaxCarry / 10))
                                                     .append(" kg]")));
+  list_item->FitColumns();
 }
 
 void TInventoryForm::RowClicked(QTreeWidgetItem* row) {

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollBar>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -176,6 +178,18 @@ TItemRows::TItemRows(const QStringList& captions, QWidget* parent) : QTreeWidget
   header()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
+void TItemRows::FitColumns() {
+  int others = 0;
+  for (int c = 1; c < fSlotColumn; ++c) {
+    resizeColumnToContents(c);
+    others += columnWidth(c);
+  }
+  // The first column stretches; what it needs is its widest text, the caption's included.
+  const int first = std::max(sizeHintForColumn(0), header()->sectionSizeHint(0));
+  const int frame = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  setMinimumWidth(first + others + frame);
+}
+
 void TItemRows::AddRow(const QStringList& texts, int slot) {
   auto* row = new QTreeWidgetItem(this);
   for (int c = 0; c < static_cast<int>(texts.size()) && c < fSlotColumn; ++c) row->setText(c, texts[c]);
@@ -209,10 +223,7 @@ const TAmmoPack* AmmoPack(TAmmoType kind) {
   return &kPacks[kind - amGun];
 }
 
-void RefreshInventoryWindow(TDisplayForm& form) {
-  if (auto* inventory = form.Windows.Get<TInventoryForm>("InventoryForm"); inventory && inventory->isVisible())
-    inventory->Refresh();
-}
+void RefreshPlayerDisplays(TDisplayForm& form) { form.RefreshUI(); }
 
 int32_t ShopBasePrice(const TInventorySlot& slot) {
   if (const TWeapon* weapon = slot.Weapon()) return weapon->price;
@@ -226,7 +237,7 @@ void ReportSale(TDisplayForm& form, TShop::TSale sale, const std::string& bought
   switch (sale) {
     case TShop::TSale::Sold:
       form.LogLine(boughtLine, clPurchase);
-      RefreshInventoryWindow(form);
+      RefreshPlayerDisplays(form);
       break;
     case TShop::TSale::InventoryFull:
       ShowMessage("Inventory Full !");

@@ -60,6 +60,9 @@ class TItemRows : public QTreeWidget {
   [[nodiscard]] static int RowSlot(const QTreeWidgetItem* row);
   // The row of that slot, nil when none lists it.
   [[nodiscard]] QTreeWidgetItem* RowOfSlot(int slot) const;
+  // Widens the columns, and the list itself, so that every caption and cell shows whole; the first column
+  // takes what room is left.
+  void FitColumns();
 
  private:
   int fSlotColumn = 0;
@@ -78,11 +81,12 @@ struct TAmmoPack {
 [[nodiscard]] int32_t ShopBasePrice(const TInventorySlot& slot);
 // The shop's refusal of a stock slot sold out while the window was open.
 inline constexpr const char* kSoldOut = "This item is sold out!";
-// The outcome of a shop's sale to the player: the bought line in the log and the inventory window refreshed,
-// or the refusal's message (and log line).
+// The outcome of a shop's sale to the player: the bought line in the log and the player's displays
+// refreshed, or the refusal's message (and log line).
 void ReportSale(TDisplayForm& form, TShop::TSale sale, const std::string& boughtLine);
-// The inventory window shows the player's items again when it is open.
-void RefreshInventoryWindow(TDisplayForm& form);
+// After the player's money or items changed in a window: the HUD and, when they are open, the inventory and
+// character windows show the player again.
+void RefreshPlayerDisplays(TDisplayForm& form);
 
 // Fills a detail list from lines.
 void ShowLines(class QListWidget* list, const std::vector<std::string>& lines);

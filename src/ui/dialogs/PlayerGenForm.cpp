@@ -62,6 +62,15 @@ QTableWidget* Grid(QWidget* parent, const char* name, const char* title, const c
     grid->setItem(r, 0, label);
     grid->setItem(r, 1, new QTableWidgetItem(QString::number(values[r])));
   }
+  // Every row in sight at once, without scroll bars: the names take the room the values leave.
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  const int row = grid->fontMetrics().height() + 6;
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setDefaultSectionSize(row);
+  grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + count * row + 2 * grid->frameWidth());
   return grid;
 }
 

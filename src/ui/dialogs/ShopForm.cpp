@@ -311,6 +311,6 @@ void TShopForm::Sell(TCitizen& player, TShop& shop, int slot) {
     if (Inventory == player.Inventory) player.UnequipItem(slot);
     static_cast<void>(Inventory->Delete(slot));
   }
-  RefreshInventoryWindow(*fForm);
+  RefreshPlayerDisplays(*fForm);
   FillList();
 }

@@ -400,7 +400,7 @@ void TUberShopForm::BuyPack() {
                        .append(" x ")
                        .append(AmmoTypeToString(weapon->AmmoType)),
                    clPurchase);
-    RefreshInventoryWindow(*fForm);
+    RefreshPlayerDisplays(*fForm);
   } else {
     ShowMessage("Your inventory is full!");
     fForm->LogLine("Your Inventory is Full !", clShopFull);

@@ -310,7 +310,8 @@ void TDisplayForm::RefreshUI() {
                                            "Target Stomack", "Target Heart"};
   if (AimAt < 10 && kAimTexts[AimAt] != nullptr) setText(lbl_aim, kAimTexts[AimAt]);
   RefreshBodyPanel(*player);
-  setText(lbl_stamina, QString("%1/%2").arg(player->fStamina).arg(player->GetMaxStamina()));
+  // Right-aligned on its gauge, clear of the word "Stamina": the text changes, the label's place does not.
+  lbl_stamina->setText(QString("%1/%2").arg(player->fStamina).arg(player->GetMaxStamina()));
   if (player->fStamina < 1) {
     if (player->IsRunning) {
       LogLine("You stop running to catch your breath.", clFailure);
@@ -396,7 +397,6 @@ bool TDisplayForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched != icon) continue;
     if (event->type() == QEvent::Enter && icon->isVisible()) {
       lbl_effectinfo->setText(icon->toolTip());
-      lbl_effectinfo->adjustSize();
       lbl_effectinfo->show();
     } else if (event->type() == QEvent::Leave) {
       lbl_effectinfo->hide();

@@ -29,6 +29,7 @@
 #include "ui/dialogs/InitForm.h"
 #include "ui/dialogs/PlayerGenForm.h"
 #include "ui/game/DisplayEngine.h"
+#include "ui/game/WindowPlacement.h"
 #include "world/Map.h"
 #include "world/SavedGame.h"
 #include "world/World.h"
@@ -54,6 +55,8 @@ std::vector<TScreenArea> ScreenAreas(const QWidget* window) {
     const QRect g = window->geometry(), f = window->frameGeometry();
     frame = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
   }
+  // A window not shown yet has no frame to measure: room is kept for the title bar a window manager adds.
+  if (frame.isNull()) frame.setTop(kTitleBarHeight);
   std::vector<TScreenArea> areas;
   for (const QScreen* screen : QGuiApplication::screens()) {
     const QRect r = screen->availableGeometry().marginsRemoved(frame);
@@ -77,7 +80,8 @@ void TDisplayForm::PlaceWindowsFromPrefs() {
 
 void TDisplayForm::ReadControlsIntoPrefs() {
   for (const TPlacedWindow& w : kPlacedWindows) {
-    if (const QWidget* window = Windows.Find(w.Name)) {
+    // A window never shown this run keeps the place it was given: it has none of its own to write.
+    if (const QWidget* window = Windows.Find(w.Name); window != nullptr && TWindowPlacer::WasShown(window)) {
       const QRect g = window->geometry();
       Prefs.*w.Placement = {g.x(), g.y(), g.width(), g.height()};
     }

@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/Files.h"
 #include "base/Random.h"
@@ -20,6 +21,8 @@
 #include "ui/dialogs/InitForm.h"
 #include "ui/dialogs/PlayerGenForm.h"
 #include "ui/game/DisplayEngine.h"
+#include "ui/game/HudPictures.h"
+#include "ui/game/WindowPlacement.h"
 #include "world/Map.h"
 #include "world/World.h"
 #include "world/citizens/Citizen.h"
@@ -34,6 +37,16 @@ TDisplayForm::TDisplayForm(QWidget* parent) : QMainWindow(parent) {
   CurrentSkin = "Default";
   BuildLayout();
   BuildMenus();
+  // The loading window opens centred on this window at every show, the program's other windows at their
+  // first show unless they have a place of their own.
+  new TWindowPlacer(
+      this,
+      [this](const QWidget* w) {
+        if (w == InitForm || w == GameSetupForm || w == PlayerGenForm) return true;
+        const auto& all = Windows.All();
+        return std::any_of(all.begin(), all.end(), [w](const auto& entry) { return entry.second.get() == w; });
+      },
+      [this](const QWidget* w) { return w == InitForm; });
 }
 
 TDisplayForm::~TDisplayForm() {
@@ -101,8 +114,12 @@ void TDisplayForm::BuildLayout() {
   lbl_loc2->move(51, 509);
   lbl_legal = label("lbl_legal", "Click to view journal and character sheet.", 51, 528);
   lbl_score = label("lbl_score", "Player Score", 51, 547);
-  lbl_effectinfo = label("lbl_effectinfo", "", 700, 169);
+  // Beside the effect icons, its right edge a little left of their second column.
+  lbl_effectinfo = label("lbl_effectinfo", "", 912 - 6 - 202, 169);
   lbl_effectinfo->setStyleSheet("color: red; font-weight: bold;");
+  lbl_effectinfo->setFixedSize(202, 82);
+  lbl_effectinfo->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  lbl_effectinfo->setWordWrap(true);
   lbl_effectinfo->hide();
   for (int k = 0; k < 10; ++k) {
     auto* icon = new TImage32(out_game);
@@ -113,10 +130,10 @@ void TDisplayForm::BuildLayout() {
     img_eff[static_cast<std::size_t>(k)] = icon;
   }
 
-  PanLeft = new QWidget(out_game);
+  PanLeft = new TImage32(out_game);
   PanLeft->setObjectName("PanLeft");
-  PanLeft->setStyleSheet("background: black;");
   PanLeft->setGeometry(0, 122, 41, 442);
+  PanLeft->Bitmap = ButtonColumnPicture(41, 442, 11);
   auto button = [this](const char* name, int row) {
     auto* b = new TImage32(PanLeft);
     b->setObjectName(name);
@@ -131,6 +148,13 @@ void TDisplayForm::BuildLayout() {
   ib_inventory = button("ib_inventory", 8);
   ib_map = button("ib_map", 9);
   ib_chara = button("ib_chara", 10);
+  // The buttons without a picture of the skin's interface list show the window's own.
+  const std::pair<TImage32*, THudPicture> pictures[] = {{ib_attack, THudPicture::Attack},
+                                                        {ib_reload, THudPicture::Reload},
+                                                        {ib_inventory, THudPicture::Inventory},
+                                                        {ib_map, THudPicture::Map},
+                                                        {ib_chara, THudPicture::Character}};
+  for (const auto& [b, picture] : pictures) b->Bitmap = HudPicture(picture);
   // A button looks disabled but still takes its presses, so a click on it never reaches the map below; its
   // handler runs only for a left click while it is active.
   auto onClick = [this](TImage32* b, std::function<void()> handler) {

@@ -121,7 +121,7 @@ class TDisplayForm : public QMainWindow {
   QLabel* lbl_ammo = nullptr;
   QLabel* lbl_effectinfo = nullptr;
   std::array<TImage32*, 10> img_eff{};
-  QWidget* PanLeft = nullptr;
+  TImage32* PanLeft = nullptr;
   TImage32* ib_attack = nullptr;
   TImage32* ib_reload = nullptr;
   TImage32* ib_runtoggle = nullptr;

@@ -15,6 +15,7 @@
 #include "base/Files.h"
 #include "content/Database.h"
 #include "content/Items.h"
+#include "platform/Dialogs.h"
 #include "platform/Image32.h"
 #include "platform/RichLog.h"
 #include "platform/Timers.h"
@@ -413,7 +414,10 @@ void TDisplayForm::Savedebugtofile1Click() {
 }
 
 void TDisplayForm::OpenDocumentation() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString((ProgramFolder() / "README.md").string())));
+  const std::filesystem::path readme = ProgramFolder() / "README.md";
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(readme.string())))) return;
+  // Without a program of the desktop's for it nothing would show at all.
+  ShowMessage("This desktop has no program to open the documentation. Read the file " + readme.string());
 }
 
 void TDisplayForm::ShowAim(const std::array<QAction*, 4>& entries, const TWeapon* weapon) const {

@@ -140,6 +140,7 @@ void TDisplayForm::ExecuteOrders() {
   if (acting) {
     if (player->ActionPoints <= 0) {
       lbl_ap->setText("AI Turn...");
+      lbl_ap->adjustSize();
       lbl_ap->repaint();
       world->ProtoLife(world->CurrentMap);
     }

@@ -138,8 +138,8 @@ void TDisplayForm::RefreshTargetInfo(const TzTarget& target) {
       lbl_trelation->show();
       gTargetHealth->SetMax(object->MaxHealth);
       gTargetHealth->SetPosition(object->Health);
-      panel_fcolor->show();
-      if (object->SpriteID != -1) ShowPicture(img_faction, SpriteAt(zDisplay->BitObjectList, object->SpriteID));
+      // The picture is always this target's, none without a sprite: never the last target's.
+      showPicture(zDisplay->BitObjectList, object->SpriteID);
       lbl_select->setVisible(object->fDestructible);
       lbl_tfaction->setVisible(object->fDestructible);
       if (object->fDestructible) {
@@ -195,7 +195,7 @@ void TDisplayForm::RefreshTargetInfo(const TzTarget& target) {
       gTargetHealth->SetPosition(creature->MyBody ? creature->MyBody->GetLowestPercent() : 0);
       if (const TLocalFaction* faction = creature->FactionPtr) {
         SetLabel(lbl_tfaction, QString::fromStdString(faction->Name.str()), faction->Color);
-        if (faction->SpriteID != -1) showPicture(zDisplay->BitItemList, faction->SpriteID);
+        showPicture(zDisplay->BitItemList, faction->SpriteID);
       } else {
         SetLabel(lbl_tfaction, QString(), 0xFFFFFF);
         showPicture(zDisplay->BitItemList, -1);

@@ -3,6 +3,7 @@
 #include "ui/dialogs/InventoryForm.h"
 
 #include <QLabel>
+#include <QHeaderView>
 #include <QListWidget>
 
 #include "TradeGame.h"
@@ -98,6 +99,29 @@ TEST_F(InventoryFormTest, EmptyInventoryShowsNoRowsAndTheCapacity) {
   Show();
   EXPECT_EQ(form.list_item->topLevelItemCount(), 0);
   EXPECT_EQ(form.list_item->headerItem()->text(0), "Items [0.0/20 kg]");
+}
+
+TEST_F(InventoryFormTest, TheHeaderAndEveryItemNameShowWhole) {
+  Player().fMaxCarry = 3700;
+  medkit.Name = "Medkit of the emergency services";
+  ASSERT_TRUE(Carried().AddItem(itMiscItem, &medkit, 3));
+  ASSERT_TRUE(Carried().AddItem(itWeapon, &pistol, 1));
+  ASSERT_TRUE(Carried().AddItem(amGun, 120));
+  Show();
+  form.resize(form.minimumWidth(), form.height());  // as narrow as it goes
+  QCoreApplication::processEvents();
+  const QTreeWidget& list = *form.list_item;
+  auto fits = [&list](const QString& text, int column, const QFont& font) {
+    return QFontMetrics(font).horizontalAdvance(text) + 6 <= list.columnWidth(column);  // the cell's margins
+  };
+  const QString header = list.headerItem()->text(0);
+  EXPECT_TRUE(header.startsWith("Items [")) << header.toStdString();
+  EXPECT_TRUE(fits(header, 0, list.header()->font())) << header.toStdString() << " in " << list.columnWidth(0);
+  for (int r = 0; r < list.topLevelItemCount(); ++r)
+    for (int c = 0; c < 4; ++c) {
+      const QString text = list.topLevelItem(r)->text(c);
+      EXPECT_TRUE(fits(text, c, list.font())) << text.toStdString() << " in column " << c;
+    }
 }
 
 TEST_F(InventoryFormTest, RowsAndDetailLinesByKind) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -57,6 +58,29 @@ TEST_F(PlayerGenFormTest, StartValuesSpendBothBudgets) {
   EXPECT_EQ(form.lbl_skills->text(), "You have 0 points left");
   EXPECT_TRUE(form.bt_create->isEnabled());
   EXPECT_EQ(form.cb_class->count(), 1) << "no playable type: only \"Custom ...\"";
+}
+
+TEST_F(PlayerGenFormTest, EveryRowOfBothGridsAndEveryTextShows) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  for (const QTableWidget* grid : {form.val_stats, form.val_skills}) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    for (int r = 0; r < grid->rowCount(); ++r)
+      for (int c = 0; c < 2; ++c) {
+        const QTableWidgetItem* cell = grid->item(r, c);
+        const QRect at = grid->visualItemRect(cell);
+        EXPECT_TRUE(grid->viewport()->rect().contains(at)) << cell->text().toStdString();
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(cell->text()) + 6, at.width()) << cell->text().toStdString();
+      }
+  }
+  EXPECT_EQ(form.val_stats->rowCount(), 5);
+  EXPECT_EQ(form.val_skills->rowCount(), 8);
+  for (const QLabel* label : {form.lbl_stat, form.lbl_skills})
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+        << label->objectName().toStdString();
+  EXPECT_TRUE(form.rect().contains(form.bt_create->geometry())) << "the button inside the window";
 }
 
 TEST_F(PlayerGenFormTest, StatisticsAreClampedAndTheRemainderCanGoNegative) {

@@ -121,6 +121,8 @@ TEST_F(UberShopFormTest, BuyWeaponAndPackByCharisma) {
     for (const pCreature& o : owners) EXPECT_EQ(Deref(o)->Money, k.price / 10);
     EXPECT_EQ(LastLog(), "- Item Bought: Pistol");
     EXPECT_EQ(form.lbl_money->text(), QString("%1 $").arg(2000 - k.price));
+    EXPECT_TRUE(form.lbl_money->isVisible());
+    EXPECT_EQ(window.lbl_money->text(), QString("Money: %1$").arg(2000 - k.price)) << "the HUD follows at once";
 
     Click(form.bt_ammo);
     EXPECT_EQ(Player().Money, 2000 - k.price - k.pack);

@@ -3,10 +3,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include "ui/dialogs/PlayerGenForm.h"
 #include "ui/game/DisplayEngine.h"
 #include "ui/game/MainWindow.h"
+#include "ui/game/WindowPlacement.h"
 #include "world/Map.h"
 #include "world/World.h"
 #include "world/citizens/Citizen.h"
@@ -138,7 +141,10 @@ TEST_F(GameWindowTest, PreferencesFillTheNewGameDialogAndNoFactionsUntickSpawn) 
 
 TEST_F(GameWindowTest, ExitWritesTheDialogsControlsAndTheWindowPlacements) {
   QWidget* inventory = window.Windows.Add("InventoryForm", TGameWindows::Placeholder("InventoryForm", "Inventory"));
+  QWidget* map = window.Windows.Add("MapForm", TGameWindows::Placeholder("MapForm", "World Map"));
   window.show();
+  inventory->show();
+  map->setGeometry(10, 10, 200, 100);  // placed but never shown: nothing of its own to keep
   setup.ed_wx->setValue(8);
   setup.ed_seed->setValue(77);
   setup.ck_respawn->setChecked(false);
@@ -154,6 +160,7 @@ TEST_F(GameWindowTest, ExitWritesTheDialogsControlsAndTheWindowPlacements) {
   EXPECT_EQ(read.Mode, 2);
   EXPECT_EQ(read.Skin, "Default") << "the skin box holds its design value before the dialog was shown";
   EXPECT_EQ(QRect(read.Inventory.posX, read.Inventory.posY, read.Inventory.Width, read.Inventory.Height), placed);
+  EXPECT_EQ(read.Map.Width, TPreferences{}.Map.Width) << "a window never shown writes no placement";
 
   // The next start puts the window back.
   TDisplayForm next;
@@ -161,6 +168,68 @@ TEST_F(GameWindowTest, ExitWritesTheDialogsControlsAndTheWindowPlacements) {
   QWidget* again = next.Windows.Add("InventoryForm", TGameWindows::Placeholder("InventoryForm", "Inventory"));
   next.show();
   EXPECT_EQ(again->geometry(), placed);
+}
+
+TEST_F(GameWindowTest, WindowsOpenCentredOnTheGameWindowAndWithTheirTitleBarOnAScreen) {
+  QWidget* stats = window.Windows.Add("StatsForm", TGameWindows::Placeholder("StatsForm", "Engine Monitor"));
+  QWidget* spy = window.Windows.Add("SpyForm", TGameWindows::Placeholder("SpyForm", "a-Life Spy"));
+  window.show();
+  window.move(60, 70);
+  // Never placed: centred on the game window. Placed by its own code: where it was put.
+  spy->move(5, 30);
+  ASSERT_TRUE(window.Windows.Show("StatsForm"));
+  ASSERT_TRUE(window.Windows.Show("SpyForm"));
+  EXPECT_LE((stats->frameGeometry().center() - window.frameGeometry().center()).manhattanLength(), 8);
+  EXPECT_EQ(spy->pos(), QPoint(5, 30));
+  // Moved by the player and shown again: it stays.
+  stats->hide();
+  stats->move(90, 100);
+  stats->show();
+  EXPECT_EQ(stats->pos(), QPoint(90, 100));
+
+  // The loading window is centred at every show, wherever it was.
+  for (int show = 0; show < 2; ++show) {
+    init.move(0, 0);
+    init.show();
+    EXPECT_LE((init.frameGeometry().center() - window.frameGeometry().center()).manhattanLength(), 8) << show;
+    init.hide();
+  }
+}
+
+TEST_F(GameWindowTest, SavedPlacementsWithTheTitleBarOffEveryScreenComeBack) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  folder.Write("vantrel.ini", "[inventory]\nposX=0\nposY=0\nWidth=300\nHeight=200\n"
+                              "[mainform]\nposX=-2000\nposY=-900\nWidth=700\nHeight=580\n");
+  QWidget* inventory = window.Windows.Add("InventoryForm", TGameWindows::Placeholder("InventoryForm", "Inventory"));
+  window.show();
+  EXPECT_GE(inventory->y(), screen.top() + kTitleBarHeight) << "its title bar above the top of the screen came down";
+  EXPECT_EQ(inventory->x(), 0);
+  EXPECT_EQ(inventory->size(), QSize(300, 200));
+  EXPECT_TRUE(screen.contains(window.geometry().topLeft())) << "the game window came back onto the screen";
+  EXPECT_EQ(window.width(), 700);
+}
+
+TEST(WindowPlacement, OntoTheNearestScreenOnlyWhenTheTitleBarIsOnNone) {
+  const std::vector<QRect> screens = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+  struct TCase {
+    QRect client;
+    QPoint at;
+    const char* what;
+  };
+  const TCase cases[] = {
+      {{100, 100, 400, 300}, {100, 100}, "on the first screen"},
+      {{1900, 300, 400, 300}, {1900, 300}, "across both screens"},
+      {{100, 0, 400, 300}, {100, kTitleBarHeight}, "title bar above the top"},
+      {{100, 10, 400, 300}, {100, kTitleBarHeight}, "title bar partly above the top"},
+      {{-352, 200, 400, 300}, {-352, 200}, "a grip of the title bar still on the screen"},
+      {{-360, 200, 400, 300}, {0, 200}, "less than a grip on the screen"},
+      {{3300, 500, 400, 300}, {2800, 500}, "right of the second screen"},
+      {{500, 1200, 400, 300}, {500, 780}, "below the first"},
+      {{100, 100, 3000, 2000}, {100, 100}, "larger than any screen, title bar on one"},
+      {{100, -50, 3000, 2000}, {0, kTitleBarHeight}, "larger than any screen and off: from its corner"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(OntoAScreen(c.client, screens).topLeft(), c.at) << c.what;
+  EXPECT_EQ(OntoAScreen({5, 5, 10, 10}, {}).topLeft(), QPoint(5, 5)) << "no screen: left as it is";
 }
 
 TEST_F(GameWindowTest, CancelledDialogStartsNothing) {

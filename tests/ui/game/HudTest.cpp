@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
+#include <initializer_list>
 
 #include "content/Database.h"
 #include "content/DisplayTexts.h"
@@ -171,6 +173,16 @@ TEST_F(HudTest, TargetPanelByKindOfTarget) {
   EXPECT_TRUE(window.lbl_hitchance->text().startsWith("Difficulty: "));
   EXPECT_EQ(window.lbl_tweapon->text(), QString("Security: %1").arg(static_cast<const TLockable*>(door)->Security));
   EXPECT_FALSE(window.lbl_tweapon->isHidden());
+  // The picture is the target's own: an object without a sprite shows none, not the last target's.
+  window.RefreshTargetInfo(tile);
+  ASSERT_FALSE(window.img_faction->Bitmap.Empty());
+  const int32_t sprite = door->SpriteID;
+  const_cast<TActivator*>(door)->SpriteID = -1;
+  window.RefreshTargetInfo({tgActivator, {}, door->MySelf, door->Position});
+  EXPECT_TRUE(window.img_faction->Bitmap.Empty());
+  const_cast<TActivator*>(door)->SpriteID = sprite;
+  window.RefreshTargetInfo({tgActivator, {}, door->MySelf, door->Position});
+  EXPECT_TRUE(window.img_faction->Bitmap.Image() == window.zDisplay->BitObjectList[static_cast<std::size_t>(sprite)].Image());
   window.RefreshTargetInfo({tgActivator, {}, plain->MySelf, plain->Position});
   EXPECT_TRUE(window.lbl_hitchance->isHidden());
   EXPECT_TRUE(window.lbl_tweapon->isHidden());
@@ -419,6 +431,122 @@ TEST_F(HudTest, ClicksOnTheHudNeverReachTheMapAndKeysOnItAreTheGamesKeys) {
     window.PlayerOrder.Action = paNone;
     QTest::keyClick(picture, Qt::Key_4, Qt::KeypadModifier);
     EXPECT_EQ(window.PlayerOrder.Action, paMove) << picture->objectName().toStdString();
+  }
+}
+
+// The brightest channel of any pixel of what a control shows.
+int Brightest(const TImage32& control) {
+  const TBitmap32 shown = control.Composite();
+  int most = 0;
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x) {
+      const TColor32 p = shown.Pixel(x, y);
+      most = std::max({most, static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)});
+    }
+  return most;
+}
+
+TEST_F(HudTest, EveryButtonShowsAPictureThatFadesWhileInactive) {
+  window.RefreshUI();
+  const std::vector<TImage32*> buttons = {window.ib_attack, window.ib_reload, window.ib_runtoggle, window.ib_sc[0],
+                                          window.ib_sc[1],  window.ib_sc[2],  window.ib_sc[3],     window.ib_sc[4],
+                                          window.ib_inventory, window.ib_map, window.ib_chara};
+  std::vector<QImage> pictures;
+  for (TImage32* b : buttons) {
+    SCOPED_TRACE(b->objectName().toStdString());
+    ASSERT_EQ(b->Bitmap.Width(), 32);
+    ASSERT_EQ(b->Bitmap.Height(), 32);
+    TDisplayForm::ButtonEnable(b);
+    const int active = Brightest(*b);
+    TDisplayForm::ButtonDisable(b);
+    const int inactive = Brightest(*b);
+    const bool own = b != window.ib_runtoggle && std::find(window.ib_sc.begin(), window.ib_sc.end(), b) == window.ib_sc.end();
+    if (own) {
+      EXPECT_GE(active, 160) << "a clear picture of the window's own on the black column";
+    }
+    EXPECT_LE(inactive, active * 100 / 255 + 2) << "drawn at 100 of 255";
+    EXPECT_GT(inactive, 0) << "still there, faintly";
+    pictures.push_back(b->Bitmap.Image());
+  }
+  // Attack, reload and the three window buttons each have a picture of their own.
+  for (std::size_t i : {0u, 1u, 8u, 9u, 10u})
+    for (std::size_t j : {0u, 1u, 8u, 9u, 10u})
+      if (i < j) {
+        EXPECT_FALSE(pictures[i] == pictures[j]) << i << " " << j;
+      }
+  const auto* column = qobject_cast<const TImage32*>(window.PanLeft);
+  ASSERT_NE(column, nullptr) << "the column's background is a picture";
+  EXPECT_GT(Brightest(*column), 0) << "the column's background";
+}
+
+TEST_F(HudTest, SeeThroughPicturesNeverShowWhatLayBeneathThemBefore) {
+  // The weapon picture, a shortcut with an item and the target's picture have clear pixels. Whatever the
+  // window's buffer held there before (garbage after leaving full screen) must not show through them.
+  window.RefreshUI();
+  ASSERT_FALSE(window.img_weap->isHidden());
+  const TBitmap32& item = window.zDisplay->BitItemList[static_cast<std::size_t>(Player().GetWeapon()->SpriteID)];
+  window.ib_sc[1]->Bitmap = item;  // as the inventory's "Copy to Action Bar" puts it there
+  window.RefreshTargetInfo({tgLocation, window.Player, {}, Player().Position});
+  window.Fullscreen1Click();
+  window.Fullscreen1Click();
+  QCoreApplication::processEvents();
+  const QRgb marker = qRgb(255, 0, 255);
+  for (QWidget* area : {static_cast<QWidget*>(window.PanLeft), static_cast<QWidget*>(window.pan_target)}) {
+    QImage shown(area->size(), QImage::Format_RGB32);
+    shown.fill(marker);
+    area->render(&shown, {}, {}, QWidget::DrawChildren);
+    for (QWidget* picture : std::initializer_list<QWidget*>{window.img_weap, window.ib_sc[1], window.img_faction}) {
+      if (!area->isAncestorOf(picture)) continue;
+      const QRect at(picture->mapTo(area, QPoint()), picture->size());
+      int marked = 0;
+      for (int y = at.top(); y <= at.bottom(); ++y)
+        for (int x = at.left(); x <= at.right(); ++x) marked += shown.pixel(x, y) == marker;
+      EXPECT_EQ(marked, 0) << picture->objectName().toStdString();
+    }
+  }
+}
+
+TEST_F(HudTest, EveryLabelShowsAllOfItsText) {
+  // The stamina value right-aligned on its gauge, clear of the word "Stamina".
+  Player().fStamina = 1234;
+  window.RefreshUI();
+  const QLabel* word = window.findChild<QLabel*>("Label2");
+  ASSERT_NE(word, nullptr);
+  const QLabel* value = window.lbl_stamina;
+  const int textLeft = value->x() + value->width() - value->fontMetrics().horizontalAdvance(value->text()) - 2;
+  EXPECT_GT(textLeft, word->x() + word->fontMetrics().horizontalAdvance(word->text()));
+  EXPECT_EQ(value->geometry().right(), window.gFatigue->geometry().right() - 2);
+
+  // The effect hint: 202 by 82, right-aligned and wrapped, its long names on several lines.
+  EXPECT_EQ(window.lbl_effectinfo->size(), QSize(202, 82));
+  EXPECT_TRUE(window.lbl_effectinfo->wordWrap());
+  EXPECT_TRUE(window.lbl_effectinfo->alignment() & Qt::AlignRight);
+  EXPECT_LE(window.lbl_effectinfo->geometry().right(), window.img_eff[5]->x());
+
+  // "AI Turn..." while the world turn runs: all of it is painted.
+  struct TPainted : QObject {
+    std::vector<std::pair<QString, bool>> texts;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) {
+        const auto* l = static_cast<QLabel*>(watched);
+        texts.emplace_back(l->text(), l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width());
+      }
+      return false;
+    }
+  } painted;
+  window.lbl_ap->installEventFilter(&painted);
+  QTest::keyClick(window.out_game, Qt::Key_5, Qt::KeypadModifier);
+  window.lbl_ap->removeEventFilter(&painted);
+  ASSERT_FALSE(painted.texts.empty());
+  EXPECT_EQ(painted.texts.front().first, "AI Turn...");
+  for (const auto& [text, fits] : painted.texts) EXPECT_TRUE(fits) << text.toStdString();
+
+  // The labels of the HUD after a refresh: each as wide as its text.
+  window.RefreshUI();
+  for (QLabel* label : {window.lbl_ap, window.lbl_stance, window.lbl_money, window.lbl_loc1, window.lbl_loc2,
+                        window.lbl_legal, window.lbl_score, window.lbl_weapon, window.lbl_aim, window.lbl_dt}) {
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+        << label->objectName().toStdString();
   }
 }
 

@@ -279,6 +279,14 @@ TEST_F(GameMenusTest, EveryEntryWithItsSeparatorsAndStateWithoutAndWithAGame) {
   QDesktopServices::unsetUrlHandler("file");
   const QUrl readme = QUrl::fromLocalFile(QString::fromStdString((folder.Path() / "README.md").string()));
   EXPECT_EQ(catcher.Urls, (std::vector<QUrl>{readme, readme}));
+  EXPECT_TRUE(messages.empty());
+  // Where the desktop has no program for it (offscreen has none), each says so and names the file.
+  ClickMenu({"&?", "Online Documentation"});
+  ClickMenu({"&?", "Official &Website"});
+  const std::string notice = "This desktop has no program to open the documentation. Read the file " +
+                             (folder.Path() / "README.md").string();
+  EXPECT_EQ(messages, (std::vector<std::string>{notice, notice}));
+  messages.clear();
 
   StartGame();
   EXPECT_EQ(DumpMainMenu(window), expected(&Entry::inGame));
