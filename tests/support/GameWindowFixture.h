@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,18 +40,28 @@ class TGameWindowFixture : public ::testing::Test {
   }
   ~TGameWindowFixture() override { SetMessageHook(previousHook); }
 
+  // Runs the step once the window is shown, polling: a check inside a timer's callback could not end the test
+  // and would leave a modal dialog waiting for ever.
+  static void WhenShown(QWidget* w, std::function<void()> step) {
+    auto* poll = new QTimer(w);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, w, [w, poll, step] {
+      if (!w->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      step();
+    });
+    poll->start();
+  }
+
   // Answers the two modal dialogs of a new game: a 5 by 5 city, then the offered character.
   void AnswerDialogs() {
-    QTimer::singleShot(0, &window, [this] {
-      ASSERT_TRUE(setup.isVisible());
+    WhenShown(&setup, [this] {
       setup.ed_wx->setValue(5);
       setup.ed_wy->setValue(5);
       QTest::mouseClick(setup.Button1, Qt::LeftButton);
-      QTimer::singleShot(0, &window, [this] {
-        ASSERT_TRUE(gen.isVisible());
-        QTest::mouseClick(gen.bt_create, Qt::LeftButton);
-      });
     });
+    WhenShown(&gen, [this] { QTest::mouseClick(gen.bt_create, Qt::LeftButton); });
   }
 
   void StartGame() {

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -170,6 +171,11 @@ TEST_F(PlayThrough, NewGameWalkFightEveryMenuSaveLoadWaitExit) {
   Keys(Qt::Key_W, 1, {});
   Keys(Qt::Key_F, 2, {});
   EXPECT_GT(window.WorldMap->Turn, startTurn);
+  // The second F fired: the attack's line is in the log.
+  const std::vector<std::string> afterFight = LogLines();
+  EXPECT_TRUE(std::any_of(afterFight.begin(), afterFight.end(), [](const std::string& line) {
+    return line.rfind("- You attacked", 0) == 0 || line.rfind("- You sprayed", 0) == 0;
+  }));
 
   closer.start();
   std::vector<std::string> opened;

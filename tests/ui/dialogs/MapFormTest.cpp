@@ -6,6 +6,7 @@
 
 #include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 #include <cstdio>
 #include <string>
 
@@ -86,10 +87,17 @@ class MapFormTest : public ::testing::Test {
   }
 
   void ShowAndWaitForTick() {
+    int ticks = 0;
+    const std::function<void()> tick = form.Timer1->OnTimer;
+    form.Timer1->OnTimer = [&ticks, tick] {
+      tick();
+      ++ticks;
+    };
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     ASSERT_TRUE(form.Timer1->Enabled());
-    QTest::qWait(650);
+    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks > 0; }, 5000));
+    form.Timer1->OnTimer = tick;
   }
 
   TTestAppFirst app;
@@ -151,12 +159,11 @@ TEST_F(MapFormTest, EachTickRepaintsTheSurface) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   form.Timer1->SetEnabled(false);
-  QTest::qWait(20);
+  QCoreApplication::processEvents();  // the paints of the show go first
   TPaintCounter counter;
   form.out_map->installEventFilter(&counter);
   form.Timer1Timer();
-  QTest::qWait(20);
-  EXPECT_GT(counter.paints, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.paints > 0; }, 2000));
 }
 
 TEST_F(MapFormTest, MouseShowsTheSectorUnderIt) {

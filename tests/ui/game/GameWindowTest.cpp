@@ -310,11 +310,12 @@ TEST_F(GameWindowTest, NewGameKeysSaveCloseAndLoad) {
   QTest::keyClick(window.out_game, Qt::Key_W);
   EXPECT_TRUE(Player().IsRunning);
   EXPECT_EQ(window.rich_log->Lines().back(), "You are running.");
+  ASSERT_EQ(Player().ActionPoints, 2);
+  ASSERT_GT(Player().fStamina, 3);
   const int stamina = Player().fStamina;
-  const int points = Player().ActionPoints;
-  QTest::keyClick(window.out_game, Qt::Key_5, Qt::KeypadModifier);  // waiting costs no stamina
-  EXPECT_EQ(Player().fStamina, stamina);
-  EXPECT_EQ(points, 2);
+  QTest::keyClick(window.out_game, Qt::Key_6, Qt::KeypadModifier);
+  EXPECT_EQ(Player().ActionPoints, 1);
+  EXPECT_EQ(Player().fStamina, stamina - 3);
   QTest::keyClick(window.out_game, Qt::Key_W);
   EXPECT_EQ(window.rich_log->Lines().back(), "You are walking.");
 

@@ -559,8 +559,7 @@ TEST_F(HudTest, ShortcutHintNamesAndDescribesTheItem) {
   ASSERT_NE(slot, -1) << "the starting pistol";
   window.UIShortcuts[2] = slot;
   QTest::mouseMove(window.ib_sc[2], {16, 16});
-  QTest::qWait(120);
-  ASSERT_TRUE(QToolTip::isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
   EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(list[static_cast<std::size_t>(slot)].Weapon()->Name.str())));
   QTest::mouseMove(window.out_game, {300, 300});
   window.UIShortcuts[2] = -1;

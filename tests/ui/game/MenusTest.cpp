@@ -582,8 +582,7 @@ TEST_F(GameMenusTest, DebugCommandsJobsLogRealtimeAndDocumentation) {
   ClickMenu({"De&bug", "Game Speed", "Realtime (unsupported)"});
   EXPECT_TRUE(window.TimerDebug->Enabled());
   const int turn = World().Turn;
-  QTest::qWait(300);
-  EXPECT_GT(World().Turn, turn);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return World().Turn > turn; }, 5000));
   ClickMenu({"De&bug", "Game Speed", "Slow"});
   EXPECT_EQ(window.TimerDebug->Interval(), 1000);
   window.CloseGame1->trigger();
