@@ -147,8 +147,8 @@ TPlayerGenForm::TPlayerGenForm(QWidget* parent) : QDialog(parent, Qt::FramelessW
   auto* grids = new QGridLayout;
   grids->addWidget(lbl_stat, 0, 0);
   grids->addWidget(lbl_skills, 0, 1);
-  grids->addWidget(val_stats, 1, 0);
-  grids->addWidget(val_skills, 1, 1);
+  grids->addWidget(val_stats, 1, 0, Qt::AlignTop);
+  grids->addWidget(val_skills, 1, 1, Qt::AlignTop);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 4);
   layout->addWidget(Banner);

@@ -117,8 +117,11 @@ TUberShopForm::TUberShopForm(TDisplayForm* form)
   auto* bottom = new QHBoxLayout;
   lbl_ammocnt = Label(this, "lbl_ammocnt");
   bottom->addWidget(lbl_ammocnt, 1);
-  bottom->addWidget(new QLabel("Your Account : ", this));
+  bottom->addWidget(Label(this, "lbl_account", "Your Account : "));
   lbl_money = Label(this, "lbl_money");
+  // The bottom row lies on the dark window: its texts are set light themselves, as the window's palette
+  // does not reach them under the program's style sheets.
+  for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) label->setStyleSheet("color: white;");
   bottom->addWidget(lbl_money);
   bt_ammo = new QPushButton("Buy Ammo", this);
   bt_ammo->setObjectName("bt_ammo");

@@ -21,6 +21,7 @@
 #include "ui/dialogs/InventoryForm.h"
 #include "ui/game/DisplayEngine.h"
 #include "ui/game/HudLabels.h"
+#include "ui/game/WindowPlacement.h"
 #include "world/Map.h"
 #include "world/World.h"
 #include "world/citizens/Citizen.h"
@@ -86,7 +87,9 @@ void TDisplayForm::BuildHud() {
   font.setPixelSize(11);
   setFont(font);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+    QRect centred = rect();
+    centred.moveCenter(screen->availableGeometry().center());
+    move(OntoAScreen(centred, ScreenAreas()).topLeft());
   }
   auto label = [](QWidget* parent, const char* name, const char* text, int x, int y) {
     auto* l = new QLabel(text, parent);
@@ -172,9 +175,16 @@ void TDisplayForm::BuildHud() {
   output->show();
   Image324 = picture(out_game, "Image324", {0, 0, 66, 94});
   Image324->Background = 0xFF202020;
-  label(Image324, "Label5", "Hunger", 4, 4);
+  // The panel is 66 pixels wide: its two titles shrink until they fit beside its margins.
+  for (QLabel* title : {label(Image324, "Label5", "Hunger", 4, 4), label(Image324, "Label6", "Sleepiness", 4, 48)}) {
+    QFont small = title->font();
+    for (int size = QFontInfo(small).pixelSize(); size > 8 && QFontMetrics(small).horizontalAdvance(title->text()) > 66 - 8;) {
+      small.setPixelSize(--size);
+    }
+    title->setFont(small);
+    title->adjustSize();
+  }
   gFood = gauge(Image324, "gFood", 0x0080C0, {4, 22, 58, 14});
-  label(Image324, "Label6", "Sleepiness", 4, 48);
   gSleep = gauge(Image324, "gSleep", 0xC08040, {4, 66, 58, 14});
   for (TGaugeBar* g : {gFood, gSleep}) {
     g->SetMax(1000);

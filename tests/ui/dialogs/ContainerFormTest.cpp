@@ -80,6 +80,7 @@ TEST_F(ContainerFormTest, RoundTripLosesAndDuplicatesNothing) {
   ASSERT_TRUE(Stock().AddItem(itMiscItem, &bandage, 2));
   const auto before = Contents(Carried(), Stock());
   Open();
+  ExpectNothingOverlaps(*form);
   EXPECT_EQ(form->lbl_inventory->text(), "(4/50)");
   EXPECT_EQ(form->lbl_container->text(), "(1/20)");
 
@@ -118,11 +119,13 @@ TEST_F(ContainerFormTest, RetrieveAndDepositUnits) {
   ASSERT_TRUE(Stock().AddItem(itMoney, nullptr, 250));
   const int sMoney = Stock().GetSlot(itMoney, nullptr);
   Player().Money = 7;
+  Stock().List[static_cast<size_t>(sBandage)].Owned = false;  // taken, it is the player's
   Open();
   Retrieve(sBandage, 2);  // 5 units of a stack of 3
   EXPECT_TRUE(Stock().List[static_cast<size_t>(sBandage)].IsEmpty());
   const int carried = Carried().GetSlot(itMiscItem, &bandage);
   ASSERT_GE(carried, 0);
+  EXPECT_TRUE(Carried().List[static_cast<size_t>(carried)].Owned);
   EXPECT_EQ(Carried().List[static_cast<size_t>(carried)].Quantity, 3);
 
   Retrieve(sMoney, 3);  // 10 units

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
@@ -108,6 +111,30 @@ QTreeWidgetItem* ClickRow(TList* list, int slot, bool twice = false) {
 inline void RightClick(QWidget* target, QPoint at) {
   QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
   QApplication::sendEvent(target, &event);
+}
+
+// No two shown controls of the window lie over each other, and each lies inside its parent: a control left
+// out of its layout, or put in another's cell, shows up here. The insides of Qt's own compound controls
+// (lists, spin boxes, drop-down lists) are theirs.
+inline void ExpectNothingOverlaps(const QWidget& window) {
+  std::vector<const QWidget*> parents = {&window};
+  for (const QWidget* w : window.findChildren<QWidget*>()) parents.push_back(w);
+  for (const QWidget* parent : parents) {
+    if (!parent->isVisible() || qobject_cast<const QAbstractScrollArea*>(parent) ||
+        qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent))
+      continue;
+    std::vector<const QWidget*> shown;
+    for (const QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (child->isVisible() && !child->isWindow()) shown.push_back(child);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_TRUE(parent->rect().contains(shown[i]->geometry()))
+          << shown[i]->objectName().toStdString() << " outside " << parent->objectName().toStdString();
+      for (std::size_t j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+            << shown[i]->objectName().toStdString() << " over " << shown[j]->objectName().toStdString() << " in "
+            << parent->objectName().toStdString();
+    }
+  }
 }
 
 // Clicks an entry of a shown menu.

@@ -122,6 +122,16 @@ TEST_F(UberShopFormTest, BuyWeaponAndPackByCharisma) {
     EXPECT_EQ(LastLog(), "- Item Bought: Pistol");
     EXPECT_EQ(form.lbl_money->text(), QString("%1 $").arg(2000 - k.price));
     EXPECT_TRUE(form.lbl_money->isVisible());
+    ExpectNothingOverlaps(form);
+    // "Your Account : " and the amount are drawn where the player sees them: light on the dark window.
+    for (QLabel* label : {form.findChild<QLabel*>("lbl_account"), form.lbl_money}) {
+      ASSERT_NE(label, nullptr);
+      const QImage drawn = form.grab(label->geometry()).toImage();
+      int light = 0;
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) light += qGray(drawn.pixel(x, y)) > 160;
+      EXPECT_GT(light, 10) << label->text().toStdString();
+    }
     EXPECT_EQ(window.lbl_money->text(), QString("Money: %1$").arg(2000 - k.price)) << "the HUD follows at once";
 
     Click(form.bt_ammo);

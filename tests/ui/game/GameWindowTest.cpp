@@ -114,8 +114,15 @@ TEST_F(GameWindowTest, ClicksOnTheHudBeforeAGameStartNothing) {
 
 TEST_F(GameWindowTest, PreferencesFillTheNewGameDialogAndNoFactionsUntickSpawn) {
   folder.Write("vantrel.ini",
+               "[display]\naspectratio=0\nresizemode=1\nhidemouse=1\nhidecursor=1\n"
                "[gameinit]\ncityX=7\ncityY=9\nseed=-5\nfactions=0\ngangs=0\nrespawn=0\nmode=3\n");
   window.show();
+  // The display options come back as the menu's check states.
+  EXPECT_FALSE(window.KeepAspectRatio1->isChecked());
+  EXPECT_TRUE(window.N111->isChecked());
+  EXPECT_FALSE(window.ResizeMode1->isEnabled()) << "the resize modes follow Keep Aspect Ratio";
+  EXPECT_TRUE(window.Hidemousecursoringame1->isChecked());
+  EXPECT_TRUE(window.HideIngamecursor1->isChecked());
   EXPECT_EQ(setup.ed_wx->value(), 7);
   EXPECT_EQ(setup.ed_wy->value(), 9);
   EXPECT_EQ(setup.ed_seed->value(), -5);
@@ -194,6 +201,15 @@ TEST_F(GameWindowTest, WindowsOpenCentredOnTheGameWindowAndWithTheirTitleBarOnAS
     EXPECT_LE((init.frameGeometry().center() - window.frameGeometry().center()).manhattanLength(), 8) << show;
     init.hide();
   }
+}
+
+TEST_F(GameWindowTest, FirstStartCentresTheWindowOnTheScreenWithItsTitleBarOnIt) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  window.show();
+  const QRect at = window.geometry();
+  EXPECT_GE(at.top(), screen.top() + kTitleBarHeight);
+  EXPECT_LE(std::abs(window.frameGeometry().center().x() - screen.center().x()), 2);
+  EXPECT_LE(std::abs(window.frameGeometry().center().y() - screen.center().y()), 2);
 }
 
 TEST_F(GameWindowTest, SavedPlacementsWithTheTitleBarOffEveryScreenComeBack) {
