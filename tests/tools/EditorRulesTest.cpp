@@ -409,10 +409,12 @@ TEST_F(TEditorRulesTest, TerrainKindOfNoEntryAndHitpointsPastTheRangeAreKept) {
 }
 
 // A misc item of any type shows no main type and, none chosen, is written as -1 again; one chosen is written.
+// A durability below the spin edit's range is kept as well.
 TEST_F(TEditorRulesTest, MiscItemOfAnyTypeKeepsMinusOne) {
   TMiscItemDef item{};
   ASSERT_TRUE(LoadMiscItemFromFile(Data("items/apple.kep"), item, {}));
   item.ItemType = mtAll;
+  item.Durability = -5;  // below the spin edit's -1: shown and kept
   ASSERT_TRUE(SaveMiscItemToFile(item, "anything"));
   TItemEditForm window;
   Open(&window);
@@ -423,6 +425,7 @@ TEST_F(TEditorRulesTest, MiscItemOfAnyTypeKeepsMinusOne) {
   TMiscItemDef read{};
   ASSERT_TRUE(LoadMiscItemFromFile(Data("items/anything.kep"), read, {}));
   EXPECT_EQ(read.ItemType, mtAll);
+  EXPECT_EQ(read.Durability, -5);
   Choose(&window, "cb_category", "Tech");
   Click(&window, "bt_apply");
   ASSERT_TRUE(LoadMiscItemFromFile(Data("items/anything.kep"), read, {}));

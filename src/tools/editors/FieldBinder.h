@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ class TFieldBinder {
         spin->SetFieldRange(-(1 << (bits - 1)), (1 << (bits - 1)) - 1);
       else
         spin->SetFieldRange(0, (1 << bits) - 1);
+    } else if (layout.Kind == fkSigned) {
+      spin->SetFieldRange(INT_MIN, INT_MAX);
+    } else if (layout.Kind == fkUnsigned) {
+      spin->SetFieldRange(0, INT_MAX);
     }
     Add([=](TRecordView<R>& v, TShown&) { spin->SetValue(v.Int(field, element)); },
         [=](TRecordView<R>& v, const TShown&, bool) { v.SetInt(field, spin->Value(), element); });
