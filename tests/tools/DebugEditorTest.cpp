@@ -2,6 +2,7 @@
 // moving the test creature and its destination, "Step To" walking the planned path, "Clear Map" leaving a
 // world that lives on, and the creatures each show adds.
 #include "tools/DebugEditor.h"
+#include "tools/RoadGenForm.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,28 @@ TEST_F(DebugEditorTest, ViewDistanceRunsFromFiveToTwentyFive) {
   EXPECT_EQ(LastLog().rfind("Show FoV [", 0), 0u) << LastLog();
   QTest::keyClick(sandbox.tbViewDist, Qt::Key_Home);
   EXPECT_EQ(p.fViewDistance, 5);
+}
+
+// "Suburbs" empties the map of its objects and zones as "Clear Map" does and logs both times; "RoadNetwok"
+// shows the road network tester.
+TEST_F(DebugEditorTest, SuburbsEmptiesTheMapAndRoadNetworkOpensTheTester) {
+  b.PlaceContainer(b.Map(0, 0), {2, 2});
+  b.AddZone(b.Map(0, 0), {6, 6}, {7, 8}, ztPark);
+  Start({1, 1});
+  Deref(player)->Destination = {9, 0};
+  QTest::mouseClick(sandbox.bt_suburbs, Qt::LeftButton);
+  EXPECT_TRUE(world->CurrentMap->Activators.empty());
+  EXPECT_TRUE(world->CurrentMap->Zones.empty());
+  EXPECT_EQ(CellPixel(2, 2), 0x00662211u) << "drawn without the container";
+  const QStringList lines = sandbox.debug->toPlainText().split('\n');
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_TRUE(lines[lines.size() - 2].startsWith("Build Map: (1:1)->(9:0) [")) << FromQString(lines[lines.size() - 2]);
+  EXPECT_TRUE(lines.back().startsWith("Refresh Map: (1:1)->(9:0) [")) << FromQString(lines.back());
+
+  window.Windows.Add("RoadGenForm", std::make_unique<TRoadGenForm>());
+  QTest::mouseClick(sandbox.bt_roadnetwork, Qt::LeftButton);
+  EXPECT_TRUE(window.Windows.Find("RoadGenForm")->isVisible());
+  window.Windows.Find("RoadGenForm")->close();
 }
 
 // "Add NPC" draws the tile, then the sprite 1..14, in that order.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -210,24 +212,30 @@ TEST_F(StatsFormTest, ObjectsOfTheViewedMapFromTheListAndFromTheTiles) {
   Deref(cover)->Name = "Zebra";
   map->Nodes[3][9].Activator = cover;
   Deref(cover)->CurrentMap = nullptr;
+  const pActivator barrel = b.PlaceContainer(map, {0, 5});  // on the map's first column
+  Deref(barrel)->Name = "Barrel";
 
   Start();
   stats.show();
   QTest::mouseClick(stats.bt_act, Qt::LeftButton);
-  EXPECT_EQ(Text(stats.lbl_datalist), "4");
+  EXPECT_EQ(Text(stats.lbl_datalist), "5");
   const std::string container = ActivatorTypeToString(atContainer);
   EXPECT_EQ(Rows(stats.lv_objects),
             (TRows{{"apple", "[3-9]", container, map->Name, "** NO **", "** NONE **"},
+                   {"Barrel", "[0-5]", container, map->Name, "Yes", "** NONE **"},
                    {"box", "[1-1]", container, map->Name, "Yes", "** NONE **"},
                    {"Crate", "[8-0]", container, map->Name, "Yes", ZoneTypeToString(ztMiscShop)},
                    {"Zebra", "[4-9]", container, "** UNDEF **", "Yes", "** NONE **"}}))
       << "sorted by name whatever the case";
 
   QTest::mouseClick(stats.Button4, Qt::LeftButton);
-  EXPECT_EQ(Text(stats.lbl_datamap), "4");
-  EXPECT_EQ(stats.lv_objects->RowCount(), 4);
-  EXPECT_EQ(stats.lv_objects->Cell(3, 0), "Zebra");
-  EXPECT_EQ(stats.lv_objects->Cell(2, 0), "Zebra") << "the tile holding it twice lists it twice";
+  EXPECT_EQ(Text(stats.lbl_datamap), "5");
+  EXPECT_EQ(stats.lv_objects->RowCount(), 5);
+  std::vector<std::string> names;
+  for (int row = 0; row < stats.lv_objects->RowCount(); ++row) names.push_back(stats.lv_objects->Cell(row, 0));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Barrel", "Crate", "Zebra", "Zebra", "box"}))
+      << "the tile holding it twice lists it twice; the first column's tiles are visited";
 
   QTest::mouseClick(stats.Button5, Qt::LeftButton);
   EXPECT_EQ(Text(stats.lbl_actlistglobalslow), QString::number(world->GetGlobalActivatorListComplete().size()).toStdString());
