@@ -194,6 +194,7 @@ TEST_F(TTemplateEditorsTest, ShownZoneHasNoFurnitureChosen) {
   TypeNumber(&window, "sp_min", "4");
   TypeNumber(&window, "sp_max", "7");
   Choose(&window, "list_zone", "sample");
+  EXPECT_EQ(Find<QComboBox>(&window, "cb_type")->currentIndex(), static_cast<int>(ztBank));
   EXPECT_EQ(Find<QComboBox>(&window, "cb_furni")->currentIndex(), -1);
   EXPECT_EQ(Find<TSpinEdit>(&window, "sp_min")->Value(), 0);
   EXPECT_EQ(Find<TSpinEdit>(&window, "sp_max")->Value(), 0);

@@ -397,6 +397,19 @@ TEST_F(TWorldEditorsTest, EditedControlsReachTheirFields) {
   EXPECT_EQ(dungeon.Description, lair.Description);
 }
 
+// Reload ends the shown faction: its record is gone, so Apply writes nothing until one is shown again.
+TEST_F(TWorldEditorsTest, FactionApplyAfterReloadWritesNothing) {
+  const std::optional<std::string> before = ReadFileBytes(Data("factions/police.kep"));
+  TFactionEditorForm window;
+  Open(&window);
+  Choose(&window, "cb_factionlist", window.Manager()->GetFaction("police")->Name);
+  Click(&window, "bt_reload");
+  Type(&window, "ed_name", "Renamed");
+  Click(&window, "Button1");
+  EXPECT_TRUE(ReadFileBytes(Data("factions/police.kep")) == before);
+  EXPECT_EQ(ListIDs(Data("factions"), false).size(), window.Manager()->FactionList.size()) << "no file added";
+}
+
 // After Apply the faction is found again by its name, which the list shows, not by its ID.
 TEST_F(TWorldEditorsTest, FactionIsSelectedAgainByNameAfterApply) {
   TFactionEditorForm window;
@@ -425,6 +438,8 @@ TEST_F(TWorldEditorsTest, FactionHintFollowsTheMouseAndTheSpinEditsFocus) {
   EXPECT_EQ(memo->toPlainText(), aggression) << "losing the focus to a control without a hint";
   Find<QWidget>(&window, "sp_thugs")->setFocus();
   EXPECT_EQ(memo->toPlainText(), QString("Percentage of thugs vs other jobs"));
+  Find<QWidget>(&window, "lb_jobs")->setFocus();
+  EXPECT_EQ(memo->toPlainText(), QString("Percentage of thugs vs other jobs")) << "only spin edits follow the focus";
 
   QWidget* police = Find<QWidget>(&window, "ck_police");
   QEvent enter(QEvent::Enter);
