@@ -85,25 +85,32 @@ struct TFieldCodec<T> {
   static void Write(T value, std::uint8_t* bytes) { bytes[0] = ToByte(value); }
 };
 
-template <std::size_t N>
-struct TFieldCodec<TShortString<N>> {
+// A stored text: a length byte, then N bytes of capacity.
+template <typename Text, std::size_t N>
+struct TTextCodec {
   static_assert(N <= 255, "the length of a stored text fits one byte");
   static constexpr TFieldKind Kind = fkText;
   static constexpr std::size_t Count = 1;
   static constexpr std::size_t Capacity = N;
   static std::size_t Size() { return N + 1; }
   // A length byte beyond the capacity is taken as the whole capacity rather than read past the field.
-  static void Read(const std::uint8_t* bytes, TShortString<N>& value) {
+  static void Read(const std::uint8_t* bytes, Text& value) {
     const std::size_t length = bytes[0] < N ? bytes[0] : N;
     value = std::string_view(reinterpret_cast<const char*>(bytes + 1), length);
   }
-  static void Write(const TShortString<N>& value, std::uint8_t* bytes) {
+  static void Write(const Text& value, std::uint8_t* bytes) {
     const std::size_t length = value.size();
     bytes[0] = static_cast<std::uint8_t>(length);
     if (length > 0) std::memcpy(bytes + 1, value.c_str(), length);
     std::memset(bytes + 1 + length, 0, N - length);
   }
 };
+
+template <std::size_t N>
+struct TFieldCodec<TShortString<N>> : TTextCodec<TShortString<N>, N> {};
+
+template <std::size_t N, typename Index>
+struct TFieldCodec<TInternedString<N, Index>> : TTextCodec<TInternedString<N, Index>, N> {};
 
 template <>
 struct TFieldCodec<TBodySet> {

@@ -131,8 +131,9 @@ struct TBodyPartInfo {
   int16_t Health = 0;
   int16_t MaxHealth = 0;
   int16_t Accuracy = 0;
-  TShortString<128> WoundedFX;
-  TShortString<128> CriticalFX;
+  // Effect IDs, interned: every citizen's body repeats the same few.
+  TInternedString<128> WoundedFX;
+  TInternedString<128> CriticalFX;
   bool Vital = false;
   TSoakList InnateSoak{};
 };

@@ -24,10 +24,11 @@ class TBodyClass {
 
   TDatabase* DB = nullptr;  // not owned; the body's own rules never read it
   std::vector<TBodyPartInfo> fInfoParts;
-  TShortString<128> Name;
-  TShortString<255> Description;
-  TShortString<128> NameID;
-  TShortString<128> Sprite;  // not kept in the body files
+  // Interned: every citizen's body carries the texts of one of a few body files.
+  TInternedString<128> Name;
+  TInternedString<255> Description;
+  TInternedString<128> NameID;
+  TInternedString<128> Sprite;  // not kept in the body files
   int32_t SpriteID = 0;
   TBodySet MySet;
   int32_t MaxHealth = 0;  // the whole body's maximum; every part's maximum is a share of it
