@@ -6,8 +6,11 @@
 #include "citygen/RoadNet.h"
 #include "content/Database.h"
 #include "content/DisplayTexts.h"
+#include "world/Building.h"
 #include "world/World.h"
+#include "world/citizens/Citizen.h"
 #include "world/factions/Factions.h"
+#include "world/objects/Activator.h"
 
 
 void TWorld::Initialize(pWorld PointWorld) {
@@ -44,8 +47,26 @@ void TWorld::Initialize(pWorld PointWorld) {
   DebugOut->AddLine("- Morphing Dungeons (max: " + std::to_string(VeryLargeBuildingCount) + ")");
   DefineDungeons();
   SetupBuildingOwnership();
+  TrimOwnerLists();
   DebugOut->AddLine("Engine Ready !");
   Initialized = true;
+}
+
+void TWorld::TrimOwnerLists() {
+  const auto trim = [](const TMap& map) {
+    for (const pActivator& cell : map.Activators)
+      if (TActivator* object = Deref(cell)) object->Owner.shrink_to_fit();
+  };
+  for (int x = 0; x < Settings.CityWidth; ++x) {
+    for (int y = 0; y < Settings.CityHeight; ++y) {
+      const TMap* sector = SectorMap(x, y);
+      if (!sector) continue;
+      trim(*sector);
+      ForEachUpperFloor(*sector, trim);
+    }
+  }
+  for (const pCreature& cell : People)
+    if (TCitizen* citizen = Deref(cell)) citizen->MyActivators.shrink_to_fit();
 }
 
 void TWorld::InitMap(TMap& dmap, int SectorX, int SectorY) {

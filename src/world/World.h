@@ -181,6 +181,8 @@ class TWorld {
   [[nodiscard]] TBuildingList GetAllBuildings() const;
   // Every building no faction claimed goes to "civilian".
   void SetupBuildingOwnership();
+  // Generation claims owners one at a time; the owner lists then give back the room they grew for more.
+  void TrimOwnerLists();
   // One person per housing bed, shuffled, then shopkeepers, couriers, factory workers, sweepers, zombies.
   void PopulateWorld(pWorld World);
   // Swaps random pairs in place; a list of fewer than two people is left alone without a draw.
