@@ -96,7 +96,7 @@ class TDigestWriter {
   }
 
   void Object(const TActivator& a) {
-    out << "  object #" << a.UniqueID << " kind " << int{a.kind()} << " " << a.NameID.str() << " '" << a.Name << "' at "
+    out << "  object #" << a.UniqueID << " kind " << int{a.kind()} << " " << a.NameID.str() << " '" << a.Name.str() << "' at "
         << Pos(a.Position) << " sprite " << a.SpriteID << " block " << a.fBlock << a.fBlockView << " owners "
         << a.Owner.size() << " free " << a.FreeAccess << " faction " << a.FactionID.str() << " zone "
         << (a.CurrentZone() ? Pos(a.CurrentZone()->Pos1) : "nil");
@@ -171,7 +171,7 @@ class TDigestWriter {
       out << "person gone\n";
       return;
     }
-    out << "person #" << c->UniqueID << " '" << c->Name << "' " << c->NpcID << " job " << int{c->Job} << " faction "
+    out << "person #" << c->UniqueID << " '" << c->Name.str() << "' " << c->NpcID << " job " << int{c->Job} << " faction "
         << c->FactionID.str() << " on " << MapName(c->CurrentMap) << " " << Pos(c->Position) << " sprite "
         << c->SpriteID << " sex " << c->fSex << " money " << c->Money << " home "
         << (Deref(c->HomeBuilding) ? buildingNames[Deref(c->HomeBuilding)] : "nil") << " homezone "

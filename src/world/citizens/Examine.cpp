@@ -45,7 +45,7 @@ std::string ObjectText(const pActivator& object) {
 // Who the job's target creature is, for the texts that name it.
 std::string TargetName(const TAIJob& job) {
   const TCitizen* target = Deref(job.DestPeople);
-  return target ? target->Name : std::string();
+  return target ? target->Name.str() : std::string();
 }
 
 // The piece after "P is <order>" for the job in progress. `full` selects the examine text's forms.
