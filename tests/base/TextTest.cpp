@@ -54,6 +54,8 @@ TEST(Cp1252, KnownCharactersAndUnmappable) {
   EXPECT_EQ(Utf8ToCp1252("\xE2\x82\xAC\xC3\xA9"), "\x80\xE9");
   EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");  // a CJK character has no byte
   EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");        // truncated sequence
+  for (const char* unassigned : {"\x81", "\x8D", "\x8F", "\x90", "\x9D"})
+    EXPECT_EQ(Cp1252ToUtf8(unassigned), "\xEF\xBF\xBD") << "an unassigned byte reads as the replacement character";
   EXPECT_EQ(Utf8ToCp1252("a\xFF" "b\x80"), "a?b?");  // bytes no sequence starts with
   EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!");  // a four-byte character has no byte
 }
