@@ -15,6 +15,7 @@ using TBodyEditorTest = TEditorTest;
 TEST_F(TBodyEditorTest, AddedPartIsListedAfterTheOthersWithItsDefaults) {
   TBodyEditForm window;
   Open(&window);
+  EXPECT_EQ(Find<QLineEdit>(&window, "ed_name")->text(), QString("Human body (ed_name)")) << "until a body is shown";
   Type(&window, "ed_shortname", "Lizard");
   Click(&window, "bt_addnew");
   EXPECT_EQ(Entries(&window, "lb_parts"), (std::vector<std::string>{"Body", "Head", "Arm", "Leg"}));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/Random.h"
+#include "content/Database.h"
 #include "platform/PaintBox32.h"
 #include "platform/QtText.h"
 #include "support/CityChecks.h"
@@ -315,6 +316,37 @@ TEST_F(DebugEditorTest, SuburbsEmptiesTheMapAndRoadNetworkOpensTheTester) {
   QTest::mouseClick(sandbox.bt_roadnetwork, Qt::LeftButton);
   EXPECT_TRUE(window.Windows.Find("RoadGenForm")->isVisible());
   window.Windows.Find("RoadGenForm")->close();
+}
+
+// "Maze" draws a wall and a floor definition, then one Random(100) per tile, x outer and y inner, against the
+// density; five mazes at 90 give five hundred draws to compare.
+TEST_F(DebugEditorTest, MazeDrawsEachTileAgainstTheDensity) {
+  Start({1, 1});
+  for (int i = 0; i < 40; ++i) QTest::keyClick(sandbox.uddensity, Qt::Key_Up);
+  ASSERT_EQ(sandbox.uddensity->value(), 90);
+  RandSeed = 7;
+  int walls = 0;
+  for (int maze = 0; maze < 5; ++maze) {
+    const uint32_t before = RandSeed;
+    const TNodeData* wall = GetRandomNodeOfTerrain(*world->DB, ntWall);
+    const TNodeData* floor = GetRandomNodeOfTerrain(*world->DB, ntFloor);
+    std::vector<const TNodeData*> expected;
+    for (int x = 0; x < 10; ++x)
+      for (int y = 0; y < 10; ++y) {
+        const int draw = Random(100);
+        expected.push_back(draw < 90 ? wall : floor);
+      }
+    RandSeed = before;
+    QTest::mouseClick(sandbox.bt_maze, Qt::LeftButton);
+    for (int x = 0; x < 10; ++x)
+      for (int y = 0; y < 10; ++y) {
+        const TNodeData* want = expected[static_cast<std::size_t>(x * 10 + y)];
+        ASSERT_EQ(world->CurrentMap->Nodes[x][y].Data, want) << "maze " << maze << " at " << x << "," << y;
+        walls += want == wall;
+      }
+  }
+  EXPECT_GT(walls, 400);
+  EXPECT_LT(walls, 500);
 }
 
 // "Add NPC" draws the tile, then the sprite 1..14, in that order.
