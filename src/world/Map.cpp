@@ -180,16 +180,6 @@ void TMap::ResizeNodes() {
   Nodes.assign(MaxX, std::vector<TNode>(MaxY));
 }
 
-TNode* TMap::NodeAt(int x, int y) {
-  return const_cast<TNode*>(static_cast<const TMap*>(this)->NodeAt(x, y));
-}
-
-const TNode* TMap::NodeAt(int x, int y) const {
-  if (!OnMap(x, y) || static_cast<size_t>(x) >= Nodes.size() || static_cast<size_t>(y) >= Nodes[x].size())
-    return nullptr;
-  return &Nodes[x][y];
-}
-
 pZone TMap::NewZone() {
   fZoneRecords.push_back(NewCell<TZone>(std::make_unique<TZone>()));
   return pZone(fZoneRecords.back());

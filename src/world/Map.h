@@ -242,9 +242,13 @@ struct TMap {
   pActivator exitDownStair;
 
   bool OnMap(int x, int y) const { return x >= 0 && y >= 0 && x < MaxX && y < MaxY; }
-  // The tile at (x, y), or nil off the map.
-  TNode* NodeAt(int x, int y);
-  const TNode* NodeAt(int x, int y) const;
+  // The tile at (x, y), or nil off the map; inline, as the walks over neighbours and squares call it per tile.
+  TNode* NodeAt(int x, int y) { return const_cast<TNode*>(static_cast<const TMap*>(this)->NodeAt(x, y)); }
+  const TNode* NodeAt(int x, int y) const {
+    if (!OnMap(x, y) || static_cast<size_t>(x) >= Nodes.size() || static_cast<size_t>(y) >= Nodes[x].size())
+      return nullptr;
+    return &Nodes[x][y];
+  }
 
   // Sizes the tile grid to MaxX x MaxY fresh tiles.
   void ResizeNodes();
