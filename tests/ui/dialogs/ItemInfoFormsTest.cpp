@@ -171,6 +171,9 @@ TEST_F(ItemInfoFormsTest, ArmorSheetShowsSoaksDurabilityAndEffects) {
   EXPECT_EQ(armors.lbl_type->text(), "Combat Armor");
   EXPECT_EQ(armors.lbl_durability->text(), "30");
   EXPECT_EQ(armors.bar_durability->value(), 30);
+  ASSERT_EQ(armors.val_soak->columnCount(), 2) << "a damage type and its soak, no empty third column";
+  EXPECT_EQ(armors.val_soak->horizontalHeaderItem(0)->text(), "Damage Type");
+  EXPECT_EQ(armors.val_soak->horizontalHeaderItem(1)->text(), "Soak %");
   ASSERT_EQ(armors.val_soak->rowCount(), 2);
   EXPECT_EQ(armors.val_soak->item(0, 0)->text(), "Slashing");
   EXPECT_EQ(armors.val_soak->item(0, 1)->text(), "20");

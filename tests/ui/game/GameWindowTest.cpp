@@ -524,6 +524,15 @@ TEST_F(GameWindowTest, FailedNewOrLoadLeavesNoGameNoLoadingWindowAndSaysWhy) {
       EXPECT_FALSE(window.EngineEnabled);
       EXPECT_FALSE(init.isVisible()) << "the loading window is gone";
       EXPECT_FALSE(window.SaveCharacter1->isEnabled());
+      EXPECT_FALSE(window.CloseGame1->isEnabled());
+      EXPECT_FALSE(window.Debug2->isEnabled());
+      EXPECT_TRUE(window.LoadCharacter1->isEnabled()) << "the saved game is still there to load";
+      // The half-built display engine's layers go with it: nothing stale is drawn over the empty view.
+      EXPECT_EQ(window.out_game->LayerCount(), 0);
+      EXPECT_EQ(window.output->LayerCount(), 0);
+      EXPECT_EQ(window.out_game->Bitmap.Width(), 0);
+      EXPECT_EQ(window.zDisplay, nullptr);
+      EXPECT_EQ(window.WorldMap, nullptr);
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_NE(messages[0].find(c.named), std::string::npos) << messages[0];
       EXPECT_EQ(window.rich_log->Lines().back(),
