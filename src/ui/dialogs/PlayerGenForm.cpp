@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -294,19 +293,8 @@ void TPlayerGenForm::CreateCharacter() {
 }
 
 bool TPlayerGenForm::eventFilter(QObject* watched, QEvent* event) {
-  const QEvent::Type type = event->type();
-  const bool mouseEvent =
-      type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
-  if (watched == Banner && mouseEvent) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-      fDragging = true;
-      fDragStart = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-    } else if (type == QEvent::MouseMove && fDragging) {
-      move(mouse->globalPosition().toPoint() - fDragStart);
-    } else if (type == QEvent::MouseButtonRelease) {
-      fDragging = false;
-    }
+  if (watched == Banner) {
+    fDrag.Handle(this, event);
   } else if (watched == cb_class || watched == cb_gender) {
     if (event->type() == QEvent::Enter) {
       memo_info->clear();

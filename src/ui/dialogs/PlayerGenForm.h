@@ -2,10 +2,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QPoint>
 #include <cstdint>
 #include <vector>
 
+#include "platform/WindowDrag.h"
 #include "world/Cells.h"
 
 class QComboBox;
@@ -59,6 +59,5 @@ class TPlayerGenForm : public QDialog {
  private:
   void SetGridsEnabled(bool enabled);
   bool fValidating = false;
-  bool fDragging = false;
-  QPoint fDragStart;
+  TWindowDrag fDrag;
 };

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -412,18 +411,7 @@ void TUberShopForm::BuyPack() {
 
 bool TUberShopForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Image3211) {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
-      const auto* mouse = static_cast<const QMouseEvent*>(event);
-      if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        fDragging = true;
-        fDragStart = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
-      } else if (type == QEvent::MouseMove && fDragging) {
-        move(mouse->globalPosition().toPoint() - fDragStart);
-      } else if (type == QEvent::MouseButtonRelease) {
-        fDragging = false;
-      }
-    }
+    fDrag.Handle(this, event);
   } else if (event->type() == QEvent::Wheel) {
     if (static_cast<QWheelEvent*>(event)->angleDelta().y() >= 0)
       DownClick();

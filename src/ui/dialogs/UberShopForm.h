@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/WindowDrag.h"
 #include "world/Cells.h"
 #include "world/citizens/Inventory.h"
 
@@ -78,6 +79,5 @@ class TUberShopForm : public QWidget {
 
   TDisplayForm* fForm;
   std::array<int, 8> fTags{};
-  QPoint fDragStart;
-  bool fDragging = false;
+  TWindowDrag fDrag;
 };
