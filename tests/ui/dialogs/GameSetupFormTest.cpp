@@ -105,6 +105,17 @@ TEST_F(GameSetupFormTest, StartFillsTheSetupAndCancelLeavesIt) {
   EXPECT_EQ(form.GameSetup, before);
 }
 
+// "City Size  w x h" and "Block Size  w x h": the heights line up in their own column, right of the "x".
+TEST_F(GameSetupFormTest, SizesReadWidthByHeight) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  for (const auto& [wide, high] : {std::pair{form.ed_wx, form.ed_wy}, std::pair{form.ed_bx, form.ed_by}}) {
+    EXPECT_EQ(wide->y(), high->y());
+    EXPECT_GT(high->x(), wide->geometry().right() + 6) << "room for the \"x\" between them";
+  }
+  EXPECT_EQ(form.ed_wy->x(), form.ed_by->x());
+}
+
 TEST_F(GameSetupFormTest, RandomSeedIsOneDrawBelow999999) {
   form.show();
   TRandomTrace trace;

@@ -122,6 +122,9 @@ TEST_F(InventoryFormTest, TheHeaderAndEveryItemNameShowWhole) {
       const QString text = list.topLevelItem(r)->text(c);
       EXPECT_TRUE(fits(text, c, list.font())) << text.toStdString() << " in column " << c;
     }
+  const QRect weapon(form.im_current->mapTo(&form, QPoint()), form.im_current->size());
+  const QRect items(form.list_item->mapTo(&form, QPoint()), form.list_item->size());
+  EXPECT_LT(weapon.right(), items.left()) << "the weapon panel beside the list, not over it";
 }
 
 TEST_F(InventoryFormTest, RowsAndDetailLinesByKind) {
@@ -220,6 +223,12 @@ TEST_F(InventoryFormTest, EquipByDoubleClickAndRemoveArmourFromBothParts) {
   EXPECT_EQ(Player().Equipped, sPistol);
   EXPECT_EQ(form.lbl_weapon->text(), "Pistol");
   EXPECT_EQ(form.lbl_range->text(), "Range 6");
+  for (const auto& [range, text] : {std::pair{1, "Melee"}, std::pair{2, "Range 2"}}) {
+    pistol.Range = range;
+    form.Refresh();
+    EXPECT_EQ(form.lbl_range->text(), text) << "a reach of one tile is melee";
+  }
+  pistol.Range = 6;
   EXPECT_EQ(form.lbl_dt->text(), "Piercing");
   EXPECT_EQ(form.im_current->Bitmap.Pixel(1, 1), ItemColour(3));
   EXPECT_EQ(window.AimAt, bpBody) << "a weapon without aimed shots aims at the body";

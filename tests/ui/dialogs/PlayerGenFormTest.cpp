@@ -81,6 +81,20 @@ TEST_F(PlayerGenFormTest, EveryRowOfBothGridsAndEveryTextShows) {
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
         << label->objectName().toStdString();
   EXPECT_TRUE(form.rect().contains(form.bt_create->geometry())) << "the button inside the window";
+  for (const QTableWidget* grid : {form.val_stats, form.val_skills})
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width())
+        << "the names take the room the values leave: " << grid->objectName().toStdString();
+  // Each caption sits on the line of the control it names.
+  const std::pair<const char*, const QWidget*> captions[] = {
+      {"Your Name :", form.ed_name}, {"Gender :", form.cb_gender}, {"Select a Class :", form.cb_class}};
+  for (const auto& [text, control] : captions) {
+    const QLabel* caption = nullptr;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+      if (label->text() == text) caption = label;
+    ASSERT_NE(caption, nullptr) << text;
+    const int y = caption->geometry().center().y();
+    EXPECT_TRUE(y >= control->geometry().top() && y <= control->geometry().bottom()) << text;
+  }
 }
 
 TEST_F(PlayerGenFormTest, StatisticsAreClampedAndTheRemainderCanGoNegative) {
@@ -118,9 +132,15 @@ TEST_F(PlayerGenFormTest, StatisticsAreClampedAndTheRemainderCanGoNegative) {
 
 TEST_F(PlayerGenFormTest, ClassShowsItsValuesAndCustomKeepsThem) {
   AddClass("Soldier", 9);
+  AddClass("Hidden", 3);
+  b.World().DB->NPCTypes.back()->PlayerClass = false;  // not offered: the next class's entry must skip it
+  AddClass("Medic", 6);
   form.show();
-  ASSERT_EQ(form.cb_class->count(), 2);
+  ASSERT_EQ(form.cb_class->count(), 3);
   EXPECT_EQ(form.cb_class->itemText(1), "Soldier");
+  EXPECT_EQ(form.cb_class->itemText(2), "Medic");
+  form.cb_class->setCurrentIndex(2);
+  EXPECT_EQ(Stat(0), "6") << "each entry shows its own class's values";
   form.cb_class->setCurrentIndex(1);
   EXPECT_FALSE(form.val_stats->isEnabled());
   EXPECT_EQ(Stat(0), "9");
