@@ -81,6 +81,7 @@ TEST_F(PlayerGenFormTest, EveryRowOfBothGridsAndEveryTextShows) {
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
         << label->objectName().toStdString();
   EXPECT_TRUE(form.rect().contains(form.bt_create->geometry())) << "the button inside the window";
+  EXPECT_FALSE(form.lbl_stat->geometry().intersects(form.lbl_skills->geometry())) << "the two budgets side by side";
   for (const QTableWidget* grid : {form.val_stats, form.val_skills})
     EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width())
         << "the names take the room the values leave: " << grid->objectName().toStdString();

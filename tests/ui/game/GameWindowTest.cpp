@@ -153,6 +153,7 @@ TEST_F(GameWindowTest, ExitWritesTheDialogsControlsAndTheWindowPlacements) {
   inventory->show();
   map->setGeometry(10, 10, 200, 100);  // placed but never shown: nothing of its own to keep
   setup.ed_wx->setValue(8);
+  setup.ed_wy->setValue(9);
   setup.ed_seed->setValue(77);
   setup.ck_respawn->setChecked(false);
   setup.ComboBox1->setCurrentIndex(2);
@@ -162,6 +163,7 @@ TEST_F(GameWindowTest, ExitWritesTheDialogsControlsAndTheWindowPlacements) {
   TPreferences read;
   LoadPreferences(window.PrefsFile, read);
   EXPECT_EQ(read.CityX, 8);
+  EXPECT_EQ(read.CityY, 9);
   EXPECT_EQ(read.Seed, 77);
   EXPECT_FALSE(read.Respawn);
   EXPECT_EQ(read.Mode, 2);
