@@ -211,6 +211,8 @@ TEST_F(ShopFormTest, RowDetailsAndPawnModeLeavesOutWeaponsAndAmmunition) {
   EXPECT_TRUE(form->bt_WeaponInfo->isVisibleTo(form));
   EXPECT_EQ(form->bt_WeaponInfo->text(), "Weapon Info");
   EXPECT_EQ(form->lb_prop->count(), 3);
+  ASSERT_GT(form->Image1->Bitmap.Width(), 0) << "the chosen item's picture";
+  EXPECT_EQ(form->Image1->Bitmap.Pixel(1, 1), ItemColour(pistol.SpriteID));
   form->close();
 
   // Kinds without a price of their own.
