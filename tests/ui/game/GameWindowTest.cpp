@@ -347,6 +347,7 @@ TEST_F(GameWindowTest, NewGameKeysSaveCloseAndLoad) {
   window.CloseGame1->trigger();
   EXPECT_FALSE(window.GameActive);
   EXPECT_EQ(window.out_game->LayerCount(), 0);
+  EXPECT_EQ(window.output->Bitmap.Width(), 0) << "the closed world's picture goes with it";
   EXPECT_TRUE(window.LoadCharacter1->isEnabled());
   EXPECT_FALSE(window.SaveCharacter1->isEnabled());
   EXPECT_EQ(window.rich_log->Lines().back(), "SYSTEM: Unloading Game World...");
