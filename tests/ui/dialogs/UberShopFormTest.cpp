@@ -9,6 +9,8 @@
 
 #include "TradeGame.h"
 #include "base/Files.h"
+#include "platform/Bitmap32.h"
+#include "platform/Image32.h"
 #include "ui/dialogs/ItemList.h"
 #include "world/citizens/Citizen.h"
 
@@ -61,6 +63,20 @@ class UberShopFormTest : public ::testing::Test, public TTradeGame {
   TUberShopForm form{&window};
 };
 
+namespace {
+
+// Whether an arrow shows the named picture of the shop's skin folder.
+bool Shows(const TUberShopForm& form, const TImage32* arrow, const char* file) {
+  QImage picture;
+  std::string error;
+  if (!ReadBmpFile(form.pgfx / file, picture, error)) return false;
+  TBitmap32 expected;
+  expected.Assign(picture);
+  return arrow->Bitmap.Image() == expected.Image();
+}
+
+}  // namespace
+
 TEST_F(UberShopFormTest, StripOfTenScrollsByArrowsAndWheel) {
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(Stock().AddItem(itWeapon, &pistol, 1));
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(Stock().AddItem(itArmor, &vest, 1));
@@ -70,6 +86,8 @@ TEST_F(UberShopFormTest, StripOfTenScrollsByArrowsAndWheel) {
   EXPECT_FALSE(form.im_up->isEnabled());
   EXPECT_TRUE(form.im_down->isEnabled());
   EXPECT_FALSE(form.im_up->Bitmap.Empty()) << "the arrow pictures come from the Default skin";
+  EXPECT_TRUE(Shows(form, form.im_up, "scrollupD.bmp")) << "at the top the up arrow looks disabled";
+  EXPECT_TRUE(Shows(form, form.im_down, "scrolldn.bmp"));
   EXPECT_EQ(form.im[0]->Background, 0xFFFF0000u) << "the selection";
   EXPECT_EQ(form.im[1]->Background, 0xFF000000u);
   EXPECT_EQ(form.im[0]->toolTip(), "Pistol");
@@ -80,6 +98,8 @@ TEST_F(UberShopFormTest, StripOfTenScrollsByArrowsAndWheel) {
   EXPECT_EQ(form.CurPos, 2);
   EXPECT_FALSE(form.im_down->isEnabled()) << "10 entries are no more than 2 + 8";
   EXPECT_TRUE(form.im_up->isEnabled());
+  EXPECT_TRUE(Shows(form, form.im_up, "scrollup.bmp"));
+  EXPECT_TRUE(Shows(form, form.im_down, "scrolldnD.bmp")) << "at the bottom the down arrow looks disabled";
   EXPECT_EQ(form.im[7]->toolTip(), "Gum");
   Click(form.im_down);
   EXPECT_EQ(form.CurPos, 2) << "a disabled arrow does nothing";
@@ -89,6 +109,7 @@ TEST_F(UberShopFormTest, StripOfTenScrollsByArrowsAndWheel) {
   EXPECT_EQ(form.bt_ammo->text(), "Buy 5 Items");
   Click(form.im_up);
   EXPECT_EQ(form.CurPos, 1);
+  EXPECT_TRUE(Shows(form, form.im_up, "scrollup.bmp")) << "one row below the top";
   EXPECT_EQ(form.CurSel, 9) << "the selection stays";
 }
 

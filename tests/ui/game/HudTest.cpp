@@ -273,7 +273,18 @@ TEST_F(HudTest, ExaminingEndsOnTheObjectOrCreatureUnderTheCursor) {
   EXPECT_EQ(window.zDisplay->ExaminePos.X, Map().MaxX - 1);
   EXPECT_EQ(window.zDisplay->ExaminePos.Y, Map().MaxY - 1);
 
+  // Creatures in the examined tile's row or column are not on it: none of them is described.
+  std::vector<pCreature> aligned;
+  for (std::size_t i = 2; i < free.size() && aligned.size() < 2; ++i)
+    if ((free[i].X == free[0].X) != (free[i].Y == free[0].Y)) aligned.push_back(MakeCreature(free[i]));
+  ASSERT_FALSE(aligned.empty()) << "no free tile in the examined tile's row or column";
+  const std::size_t before = window.rich_log->Lines().size();
   examine(free[0]);
+  const std::vector<std::string> lines = window.rich_log->Lines();
+  for (const pCreature& c : aligned)
+    EXPECT_EQ(std::find(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end(), Deref(c)->DescriptionFull()),
+              lines.end())
+        << "the creature at " << Deref(c)->Position.X << "," << Deref(c)->Position.Y << " was described";
   EXPECT_EQ(window.CurrentTarget.Kind, tgActivator);
   EXPECT_EQ(window.CurrentTarget.Object, box);
   EXPECT_FALSE(window.pan_target->isHidden());
