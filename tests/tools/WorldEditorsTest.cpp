@@ -292,6 +292,17 @@ TEST_F(TWorldEditorsTest, ApplyKeepsWhatNoControlShows) {
 }
 
 // What the faction editor offers: the jobs 0 to 16, "none" and the effects, the building templates.
+TEST_F(TWorldEditorsTest, TerrainEditorOffersEveryTileKindAndStrength) {
+  TTerrainEditForm window;
+  Open(&window);
+  const std::vector<std::string> kinds = Entries(&window, "cb_type");
+  ASSERT_EQ(kinds.size(), 14u) << "every kind from Void to Special";
+  EXPECT_EQ(kinds.front(), NodeTypeToString(ntVoid));
+  EXPECT_EQ(kinds.back(), NodeTypeToString(ntSpecial));
+  EXPECT_EQ(Entries(&window, "cb_strength"),
+            (std::vector<std::string>{"Fragile", "Weak", "Normal", "Solid", "Reinforced"}));
+}
+
 TEST_F(TWorldEditorsTest, FactionEditorOffersEveryJobEffectAndTemplate) {
   TFactionEditorForm window;
   Open(&window);
