@@ -2,7 +2,9 @@
 // weight test, money, the count labels, worn items, and the loot container that leaves when its window goes.
 #include "ui/dialogs/ContainerForm.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <algorithm>
 #include <map>
@@ -112,6 +114,10 @@ TEST_F(ContainerFormTest, RoundTripLosesAndDuplicatesNothing) {
 }
 
 TEST_F(ContainerFormTest, RetrieveAndDepositUnits) {
+  std::vector<std::string> entries;
+  for (const QAction* a : form->pm_container->actions()) entries.push_back(a->text().toStdString());
+  EXPECT_EQ(entries, (std::vector<std::string>{"Retrieve 1 unit", "Retrieve 2 units", "Retrieve 5 units",
+                                                "Retrieve 10 units"}));
   const int sBandage = [&] {
     EXPECT_TRUE(Stock().AddItem(itMiscItem, &bandage, 3));
     return Stock().GetSlot(itMiscItem, &bandage);

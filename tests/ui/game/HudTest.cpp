@@ -152,6 +152,19 @@ TEST_F(HudTest, TargetPanelByKindOfTarget) {
   window.RefreshTargetInfo({tgCreature, creatures[0], {}, free[0]});
   EXPECT_TRUE(window.lbl_hitchance->text().endsWith("%")) << "burst fire aims at the body, unnamed";
   window.BurstShot = false;
+  // A creature's picture is its faction's logo.
+  TLocalFaction* logoed = nullptr;
+  for (const pCreature& c : World().People)
+    if (const TCitizen* p = Deref(c); p && p->FactionPtr && p->FactionPtr->SpriteID >= 0 &&
+                                      static_cast<std::size_t>(p->FactionPtr->SpriteID) < window.zDisplay->BitItemList.size())
+      logoed = p->FactionPtr;
+  ASSERT_NE(logoed, nullptr) << "no faction with a logo";
+  TLocalFaction* own = armed.FactionPtr;
+  armed.FactionPtr = logoed;
+  window.RefreshTargetInfo({tgCreature, creatures[0], {}, free[0]});
+  EXPECT_TRUE(window.img_faction->Bitmap.Image() ==
+              window.zDisplay->BitItemList[static_cast<std::size_t>(logoed->SpriteID)].Image());
+  armed.FactionPtr = own;
 
   // Objects: a door shows its lock, an object without a lock does not.
   const TActivator* door = nullptr;
